@@ -1,0 +1,5 @@
+#include <errno.h>
+
+#include "common/ncv.h"
+
+void ncv::set_erange() { errno = ERANGE; }

@@ -1,0 +1,35 @@
+// Read-only tables of the decimal integer conversions (generated, see
+// tools/gen_integer_tables.py).
+#ifndef NCV_DECIMAL_DECIMAL_TABLES_H
+#define NCV_DECIMAL_DECIMAL_TABLES_H
+
+#include <stdint.h>
+
+#include "common/ncv.h"
+
+// Entry n (0..99): the units character of n in bits 0-15, the tens character in
+// bits 16-31; in memory: units, 0, tens, 0.
+extern "C" NCV_HIDDEN const uint32_t to_decimal_char_2[100];
+// Entry n (0..9): the character of the digit n in the low byte.
+extern "C" NCV_HIDDEN const uint32_t to_decimal_char_1[10];
+// Entry k: the first min(max(k - 1, 0), 16) bytes 0xff, the rest 0. Entry j of this
+// table names the bytes of a 16-byte block that the vector formatter stores: always
+// a prefix of the block.
+extern "C" NCV_HIDDEN const uint8_t __libnumtext_mask[20][16];
+
+// Lanes of the four-digit group conversion.
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_recip_1000[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_mask_4[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_mask_15[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_ten[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_mask_15_even[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_hundred[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_mask_15_by4[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_place_hundreds[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_twenty[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_place_tens[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_units_shift[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_place_units[4];
+extern "C" NCV_HIDDEN const uint32_t __libnumtext_group_char_bias[4];
+
+#endif

@@ -1,0 +1,84 @@
+// The portable integer formatter: one procedure for every width, radix and discipline.
+// Digits come two at a time from a digit-pair table, least significant pair first, into
+// a digit area in the call's frame; a leading "0" of the top pair is dropped and the
+// digits are written most significant first under the discipline.
+#ifndef NCV_DECIMAL_INTEGER_FORMAT_H
+#define NCV_DECIMAL_INTEGER_FORMAT_H
+
+#include <type_traits>
+
+#include "common/ncv.h"
+#include "decimal/decimal_tables.h"
+
+namespace ncv {
+
+// How one radix splits a magnitude into digit pairs. Specialised per radix; the pair
+// tables hold the lower digit's character in bits 0-15 and the higher one's above.
+template <unsigned Radix>
+struct radix_traits;
+
+template <>
+struct radix_traits<10> {
+  static constexpr unsigned pair_base = 100;
+  static NCV_ALWAYS_INLINE const uint32_t* pairs() { return to_decimal_char_2; }
+  // Divisions by the constant 100 compile to a multiplication by a reciprocal.
+  template <class U>
+  static NCV_ALWAYS_INLINE unsigned low_pair(U m) { return unsigned(m % 100); }
+  template <class U>
+  static NCV_ALWAYS_INLINE U drop_pair(U m) { return m / 100; }
+};
+
+// Room for the most digit slots any magnitude needs: 22 octal digits of 2^64 - 1.
+inline constexpr int digit_area_slots = 24;
+
+// Writes the digits of m under w's discipline and returns their count D.
+template <unsigned Radix, class U, discipline D>
+NCV_ALWAYS_INLINE int32_t write_magnitude(writer<D>& w, U m) {
+  using traits = radix_traits<Radix>;
+  char area[digit_area_slots];
+  int top = digit_area_slots;  // slot k lives at area[digit_area_slots - 1 - k]
+  for (;;) {
+    uint32_t pair = traits::pairs()[traits::low_pair(m)];
+    area[--top] = char(pair);
+    area[--top] = char(pair >> 16);
+    if (m < traits::pair_base) break;
+    m = traits::drop_pair(m);
+  }
+  // Only the top pair can start with "0"; keep it when it is the only digit left.
+  if (area[top] == '0' && top < digit_area_slots - 1) ++top;
+  size_t digits = size_t(digit_area_slots - top);
+  w.put_run(area + top, digits);
+  w.finish();
+  return int32_t(digits);
+}
+
+// The sign step shared by every integer formatter: a negative value's magnitude is its
+// two's-complement negation read as unsigned (2^31 and 2^63 for the most negative
+// values); "-" goes through the discipline like any other byte.
+template <class T, discipline D>
+NCV_ALWAYS_INLINE std::make_unsigned_t<T> take_sign(writer<D>& w, T value, int32_t& sign) {
+  using U = std::make_unsigned_t<T>;
+  U m = U(value);
+  sign = 0;
+  if constexpr (std::is_signed_v<T>) {
+    if (value < 0) {
+      m = U(U(0) - m);
+      sign = 1;
+      w.put('-');
+    }
+  }
+  return m;
+}
+
+// Returns L, the full length of the text, whatever the capacity.
+template <class T, unsigned Radix, discipline D>
+NCV_ALWAYS_INLINE int32_t format_integer(char* buf, size_t cap, T value) {
+  writer<D> w(buf, cap);
+  int32_t sign;
+  auto m = take_sign(w, value, sign);
+  return sign + write_magnitude<Radix>(w, m);
+}
+
+}  // namespace ncv
+
+#endif

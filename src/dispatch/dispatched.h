@@ -1,0 +1,34 @@
+// The sixteen conversions that are dispatched by processor, and the declarations of
+// their five names. Each conversion B is exported as B (the weak dispatcher), B.A (the
+// portable target), B.P (the SSE4.2 target, forwarding to B_sse4), B_generic and
+// B_sse4.
+#ifndef NCV_DISPATCH_DISPATCHED_H
+#define NCV_DISPATCH_DISPATCHED_H
+
+#include "common/ncv.h"
+
+// X(base name, value type, discipline)
+#define NCV_DECIMAL_FORMATTERS(X)             \
+  X(__NCV_i_to_str, int32_t, copy)            \
+  X(__NCV_u_to_str, uint32_t, copy)           \
+  X(__NCV_ll_to_str, int64_t, copy)           \
+  X(__NCV_ull_to_str, uint64_t, copy)         \
+  X(__NCV_int_to_string, int32_t, terminated) \
+  X(__NCV_uint_to_string, uint32_t, terminated) \
+  X(__NCV_int64_to_string, int64_t, terminated) \
+  X(__NCV_uint64_to_string, uint64_t, terminated)
+
+// The C++ spellings B_A and B_P stand for the exported names "B.A" and "B.P".
+#define NCV_DECLARE_FORMATTER_NAMES(base, T, disc)                                        \
+  extern "C" int32_t base(char* buf, size_t cap, T value);                                \
+  extern "C" int32_t base##_A(char* buf, size_t cap, T value) NCV_ASM_NAME(#base ".A");   \
+  extern "C" int32_t base##_P(char* buf, size_t cap, T value) NCV_ASM_NAME(#base ".P");   \
+  extern "C" int32_t base##_generic(char* buf, size_t cap, T value);                      \
+  extern "C" int32_t base##_sse4(char* buf, size_t cap, T value);
+NCV_DECIMAL_FORMATTERS(NCV_DECLARE_FORMATTER_NAMES)
+
+// The dispatch mask: CMOV, MMX, SSE, SSE2, SSE3, SSSE3, SSE4.1, SSE4.2 and POPCNT,
+// bits 2, 3, 5 to 10 and 12 of the processor feature word.
+inline constexpr uint32_t ncv_dispatch_mask = 0x17ec;
+
+#endif

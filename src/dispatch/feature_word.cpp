@@ -1,0 +1,6 @@
+#include "dispatch/feature_word.h"
+
+void ncv::fill_in_feature_word() {
+  do __orvel_cpu_features_init_x();
+  while (__orvel_cpu_feature_indicator_x == 0);
+}

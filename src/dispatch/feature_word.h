@@ -1,0 +1,38 @@
+// Reading the processor feature word of liborvlc.so.5 for dispatch.
+#ifndef NCV_DISPATCH_FEATURE_WORD_H
+#define NCV_DISPATCH_FEATURE_WORD_H
+
+#include "dispatch/dispatched.h"
+#include "orvlc.h"
+
+namespace ncv {
+
+// Has the runtime fill in the word until it reads non-zero.
+void fill_in_feature_word();
+
+// True when the low 32 bits of a filled-in word hold the whole dispatch mask; bits 32
+// to 63 never take part.
+NCV_ALWAYS_INLINE bool has_sse4_set(uint64_t word) { return (~uint32_t(word) & ncv_dispatch_mask) == 0; }
+
+}  // namespace ncv
+
+// The body of a dispatcher: one plain load of the word per call, one test, one jump.
+// While the word reads zero a cold path has the runtime fill it in and dispatches
+// again (the runtime tolerates concurrent and repeated calls, each leaving the same
+// word). Every continuation is a tail call with the arguments unchanged, so nothing
+// stays on the dispatcher's stack across it.
+#define NCV_DISPATCH(R, base, params, args, sse4_target, portable)   \
+  namespace {                                                         \
+  __attribute__((noinline, cold)) R base##_first_call params {       \
+    ncv::fill_in_feature_word();                                      \
+    return base args;                                                 \
+  }                                                                   \
+  }                                                                   \
+  NCV_WEAK_EXPORT R base params {                                     \
+    uint64_t word = __orvel_cpu_feature_indicator_x;                  \
+    if (__builtin_expect(word == 0, 0)) return base##_first_call args; \
+    if (ncv::has_sse4_set(word)) return sse4_target args;             \
+    return portable args;                                             \
+  }
+
+#endif
