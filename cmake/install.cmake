@@ -1,0 +1,1 @@
+# installation rules and package files
