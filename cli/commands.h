@@ -1,0 +1,50 @@
+// The subcommands and what they share: the choice of a table entry and the loop over
+// values given as arguments or read from standard input.
+#ifndef NUMTEXT_CLI_COMMANDS_H
+#define NUMTEXT_CLI_COMMANDS_H
+
+#include <string_view>
+#include <vector>
+
+#include "io.h"
+#include "options.h"
+
+namespace cli {
+
+int format_command(int argc, char** argv);
+int parse_command(int argc, char** argv);
+bool have_parsers();
+
+// Calls each(origin, text) for every plain argument, or for every line of standard
+// input when there is none. Texts are zero-terminated at their size.
+template <typename Each>
+void for_each_input(const std::vector<const char*>& args, Each each) {
+  if (!args.empty()) {
+    uint64_t n = 0;
+    for (const char* a : args) each(origin{false, ++n}, std::string_view(a));
+    return;
+  }
+  line_reader lines;
+  std::string_view line;
+  while (lines.next(&line)) each(origin{true, lines.number()}, line);
+}
+
+// The direction's name as the prefix of an output line, when several are asked for.
+void put_direction(output& o, const rounding& r);
+
+// Help lines of the options whose families exist, for the command's table.
+struct table_summary {
+  bool floats = false;
+  bool integers = false;
+  bool radix = false;   // octal or hexadecimal entries
+  bool entries = false; // generic and sse4 entries
+  std::string types;    // "int32 (i32, int, i), ..."
+};
+table_summary summarize(bool formatters);
+
+// Fails unless the processor has every feature the SSE4.2 procedures need.
+void check_sse4_entry();
+
+}  // namespace cli
+
+#endif

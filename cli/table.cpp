@@ -1,0 +1,191 @@
+#include "table.h"
+
+#include <type_traits>
+
+#include "numtext.h"
+
+namespace cli {
+namespace {
+
+template <typename T>
+T value_as(const value& v) {
+  if constexpr (std::is_same_v<T, float>)
+    return v.f;
+  else if constexpr (std::is_same_v<T, double>)
+    return v.d;
+  else if constexpr (std::is_same_v<T, long double>)
+    return v.ld;
+  else
+    return static_cast<T>(v.u);  // the low bits: v.i is sign-extended for signed types
+}
+
+template <typename T>
+value value_of(T x) {
+  value v;
+  if constexpr (std::is_same_v<T, float>)
+    v.f = x;
+  else if constexpr (std::is_same_v<T, double>)
+    v.d = x;
+  else if constexpr (std::is_same_v<T, long double>)
+    v.ld = x;
+  else if constexpr (std::is_signed_v<T>)
+    v.i = x;
+  else
+    v.u = x;
+  return v;
+}
+
+// One overload per signature shape of the library; the table's adapters pick theirs by
+// the declared type of the function, so a table line needs only the function's name.
+template <typename T>
+int32_t invoke_format(int32_t (*f)(char*, size_t, T), char* b, size_t n, int32_t,
+                      const value& v) {
+  return f(b, n, value_as<T>(v));
+}
+template <typename T>
+int32_t invoke_format(int32_t (*f)(char*, size_t, int32_t, T), char* b, size_t n,
+                      int32_t precision, const value& v) {
+  return f(b, n, precision, value_as<T>(v));
+}
+
+// The end argument is declared char ** or const char ** by the header; either way it
+// receives a pointer into the caller's text.
+template <typename R, typename E>
+value invoke_parse(R (*f)(const char*, E**), const parse_input& in, const char** end) {
+  return value_of(f(in.text, reinterpret_cast<E**>(end)));
+}
+template <typename R, typename E>
+value invoke_parse(R (*f)(const char*, size_t, E**), const parse_input& in,
+                   const char** end) {
+  return value_of(f(in.text, in.length, reinterpret_cast<E**>(end)));
+}
+template <typename R, typename E>
+value invoke_parse(R (*f)(const char*, int32_t, int32_t, E**), const parse_input& in,
+                   const char** end) {
+  return value_of(f(in.text, static_cast<int32_t>(in.length), in.exponent,
+                    reinterpret_cast<E**>(end)));
+}
+
+template <auto F>
+int32_t format_adapter(char* b, size_t n, int32_t precision, const value& v) {
+  return invoke_format(F, b, n, precision, v);
+}
+template <auto F>
+value parse_adapter(const parse_input& in, const char** end) {
+  return invoke_parse(F, in, end);
+}
+
+#define NT_FORMAT(t, l, fam, ent, fn) \
+  formatter { type::t, layout::l, family::fam, entry::ent, #fn, &format_adapter<fn> }
+#define NT_PARSE(t, l, fam, ent, fn) \
+  parser { type::t, layout::l, family::fam, entry::ent, #fn, &parse_adapter<fn> }
+// A dispatched conversion and its two directly callable procedures.
+#define NT_FORMAT3(t, l, fam, fn)                                       \
+  NT_FORMAT(t, l, fam, dispatched, fn), NT_FORMAT(t, l, fam, generic, fn##_generic), \
+      NT_FORMAT(t, l, fam, sse4, fn##_sse4)
+#define NT_PARSE3(t, l, fam, fn)                                       \
+  NT_PARSE(t, l, fam, dispatched, fn), NT_PARSE(t, l, fam, generic, fn##_generic), \
+      NT_PARSE(t, l, fam, sse4, fn##_sse4)
+
+const formatter formatter_table[] = {
+    // decimal integers
+    NT_FORMAT3(i32, dec, str, __NCV_i_to_str),
+    NT_FORMAT3(u32, dec, str, __NCV_u_to_str),
+    NT_FORMAT3(i64, dec, str, __NCV_ll_to_str),
+    NT_FORMAT3(u64, dec, str, __NCV_ull_to_str),
+    NT_FORMAT3(i32, dec, string, __NCV_int_to_string),
+    NT_FORMAT3(u32, dec, string, __NCV_uint_to_string),
+    NT_FORMAT3(i64, dec, string, __NCV_int64_to_string),
+    NT_FORMAT3(u64, dec, string, __NCV_uint64_to_string),
+};
+
+
+const type_name type_name_table[] = {
+    {type::i32, {"int32", "i32", "int", "i"}},
+    {type::u32, {"uint32", "u32", "uint", "u"}},
+    {type::i64, {"int64", "i64", "ll", nullptr}},
+    {type::u64, {"uint64", "u64", "ull", nullptr}},
+    {type::f32, {"float", "f", "f32", nullptr}},
+    {type::f64, {"double", "d", "f64", nullptr}},
+    {type::f80, {"long_double", "ld", "ldouble", nullptr}},
+};
+
+}  // namespace
+
+bool is_float(type t) { return t == type::f32 || t == type::f64 || t == type::f80; }
+bool is_signed(type t) { return t == type::i32 || t == type::i64; }
+bool is_float_layout(layout l) { return l == layout::g || l == layout::e || l == layout::f; }
+int bit_width(type t) {
+  switch (t) {
+    case type::i32:
+    case type::u32:
+    case type::f32:
+      return 32;
+    case type::i64:
+    case type::u64:
+    case type::f64:
+      return 64;
+    case type::f80:
+      return 80;
+  }
+  return 0;
+}
+
+std::span<const formatter> formatters() { return formatter_table; }
+std::span<const parser> parsers() { return {}; }
+
+const formatter* find_formatter(type t, layout l, family fam, entry ent) {
+  for (const formatter& f : formatters())
+    if (f.t == t && f.l == l && f.fam == fam && f.ent == ent) return &f;
+  return nullptr;
+}
+
+const parser* find_parser(type t, layout l, family fam, entry ent) {
+  for (const parser& p : parsers())
+    if (p.t == t && p.l == l && p.fam == fam && p.ent == ent) return &p;
+  return nullptr;
+}
+
+std::span<const type_name> type_names() { return type_name_table; }
+
+const char* name_of(type t) {
+  for (const type_name& n : type_name_table)
+    if (n.t == t) return n.names[0];
+  return "?";
+}
+
+const char* name_of(layout l) {
+  static const char* const names[] = {"10", "8", "16", "g", "e", "f"};
+  return names[static_cast<int>(l)];
+}
+
+const char* name_of(entry e) {
+  static const char* const names[] = {"dispatched", "generic", "sse4"};
+  return names[static_cast<int>(e)];
+}
+
+bool lookup_type(std::string_view s, type* out) {
+  for (const type_name& n : type_name_table)
+    for (const char* name : n.names)
+      if (name != nullptr && s == name) {
+        *out = n.t;
+        return true;
+      }
+  return false;
+}
+
+bool lookup_layout(std::string_view s, layout* out) {
+  static const struct {
+    const char* name;
+    layout l;
+  } names[] = {{"10", layout::dec}, {"8", layout::oct}, {"16", layout::hex},
+               {"g", layout::g},    {"e", layout::e},   {"f", layout::f}};
+  for (const auto& n : names)
+    if (s == n.name) {
+      *out = n.l;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace cli

@@ -1,0 +1,93 @@
+// The conversions the tool can run: one table of formatters and one of parsers, each
+// line naming a library function by its type, radix or style, and discipline or input
+// form. Everything else in the tool (option checks, help texts, the glibc oracle) is
+// driven by what these tables hold, so a new family is a few table lines.
+#ifndef NUMTEXT_CLI_TABLE_H
+#define NUMTEXT_CLI_TABLE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <span>
+#include <string_view>
+
+namespace cli {
+
+enum class type { i32, u32, i64, u64, f32, f64, f80 };
+// Radix for the integer types, style for the floating-point types.
+enum class layout { dec, oct, hex, g, e, f };
+// Formatters: copy or terminated discipline. Parsers: counted or zero-terminated text.
+enum class family { str, string };
+// Which of the procedures of a dispatched conversion is called.
+enum class entry { dispatched, generic, sse4 };
+
+bool is_float(type t);
+bool is_signed(type t);
+bool is_float_layout(layout l);
+int bit_width(type t);  // of the value (80 for long double)
+
+// One value of any of the seven types. Integers are kept in 64 bits, sign-extended for
+// the signed types; the floating-point members are kept in their own type.
+struct value {
+  type t = type::i64;
+  union {
+    int64_t i;
+    uint64_t u;
+    float f;
+    double d;
+    long double ld;
+  };
+  value() : ld(0) {}
+};
+
+// The input of a parser: the text and, for the counted form, the length (for the
+// floating-point digit-run parsers, the digit count) and the decimal exponent.
+struct parse_input {
+  const char* text;
+  uint64_t length;
+  int32_t exponent;
+};
+
+using format_call = int32_t (*)(char* buf, size_t cap, int32_t precision, const value& v);
+using parse_call = value (*)(const parse_input& in, const char** end);
+
+struct formatter {
+  type t;
+  layout l;
+  family fam;
+  entry ent;
+  const char* name;
+  format_call call;
+};
+
+struct parser {
+  type t;
+  layout l;
+  family fam;
+  entry ent;
+  const char* name;
+  parse_call call;
+};
+
+std::span<const formatter> formatters();
+std::span<const parser> parsers();
+
+const formatter* find_formatter(type t, layout l, family fam, entry ent);
+const parser* find_parser(type t, layout l, family fam, entry ent);
+
+// Names as the user writes them; every type has its short code and long word from the
+// library's naming grammar besides a width-based name.
+struct type_name {
+  type t;
+  const char* names[4];  // first: the canonical name shown in messages
+};
+std::span<const type_name> type_names();
+const char* name_of(type t);
+const char* name_of(layout l);
+const char* name_of(entry e);
+bool lookup_type(std::string_view s, type* out);
+bool lookup_layout(std::string_view s, layout* out);
+
+}  // namespace cli
+
+#endif
