@@ -43,9 +43,8 @@ const option_spec* arg_scanner::find_short(char c) const {
 
 arg_scanner::result arg_scanner::next(int* id, const char** val) {
   if (cluster_ != nullptr && *cluster_ != '\0') {
-    char* shown = shown_;
-    shown[1] = *cluster_;
-    current_ = shown;
+    current_ = std::string("-") + *cluster_;
+    const char* shown = current_.c_str();
     const option_spec* s = find_short(*cluster_++);
     if (s == nullptr) fail("unknown option '%s' (see --help)", shown);
     *id = s->id;
@@ -79,8 +78,9 @@ arg_scanner::result arg_scanner::next(int* id, const char** val) {
   }
   const char* eq = strchr(a + 2, '=');
   std::string_view name(a + 2, eq != nullptr ? static_cast<size_t>(eq - a - 2) : strlen(a + 2));
+  current_.assign(a, name.size() + 2);
   const option_spec* s = find_long(name);
-  if (s == nullptr) fail("unknown option '%s' (see --help)", a);
+  if (s == nullptr) fail("unknown option '%s' (see --help)", current_.c_str());
   *id = s->id;
   *val = nullptr;
   if (s->takes_value) {

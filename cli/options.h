@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,7 +30,7 @@ class arg_scanner {
   // For an option: *id and *val (null when it takes none). For a plain argument: *val.
   result next(int* id, const char** val);
   // The option as the user wrote it, for diagnostics.
-  const char* current() const { return current_; }
+  const char* current() const { return current_.c_str(); }
 
  private:
   const option_spec* find_long(std::string_view name) const;
@@ -41,8 +42,7 @@ class arg_scanner {
   const char* cluster_ = nullptr;  // rest of a group of short options ("-tc8")
   bool options_done_ = false;
   std::span<const option_spec> specs_;
-  const char* current_ = "";
-  char shown_[3] = {'-', 0, 0};
+  std::string current_;
 };
 
 // Option values. Each fails with a message naming the option and its value.

@@ -1,0 +1,46 @@
+The help of the tool and of each command lists only the families the library has.
+
+  $ numtext --help
+  Usage: numtext COMMAND [OPTION]... [ARGUMENT]...
+  Shows what libnumtext writes and reads, byte for byte.
+  
+  Commands:
+    format    convert values to text
+  
+  Values or texts come from the arguments, or one per line from standard input
+  when there are none. 'numtext COMMAND --help' describes each command.
+  
+    -h, --help       show this help
+        --version    show the version
+  $ numtext format --help
+  Usage: numtext format [OPTION]... [VALUE]...
+  Converts each VALUE, or each line of standard input when no VALUE is given, to
+  text with libnumtext and writes one line for each.
+  
+    -t, --type TYPE       the type of the values, one of int32 (i32, int, i),
+                          uint32 (u32, uint, u), int64 (i64, ll), uint64 (u64,
+                          ull); default int64
+    -c, --capacity N      show the bytes written into a buffer of N bytes and the
+                          result instead of the text alone
+    -d, --discipline D    copy (the _str functions) or terminated (the _string
+                          functions; the default)
+        --entry E         procedure of the dispatched conversions: dispatched
+                          (default), generic or sse4
+        --compare         show glibc's answer (snprintf) beside each call and mark
+                          every difference
+    -h, --help            show this help
+  
+  An integer VALUE is decimal or 0x-prefixed hexadecimal with an optional sign. A
+  value out of the type's range is refused.
+  
+  With --capacity or --compare each call is shown as
+    FUNCTION(buf, CAPACITY, VALUE) = RESULT  BYTES
+  where BYTES are the bytes written, as a C string literal (\0 is a zero byte, \n a
+  newline, \xHH any other byte outside printable ASCII), and (N untouched) the
+  bytes left as they were. Without --capacity the capacity is the text's length
+  plus one.
+  
+  Exit status: 0 on success; 1 when --compare found a difference or a call wrote
+  past its capacity; 2 for a bad option or value.
+  $ numtext --version
+  numtext 1.0.0
