@@ -1,1 +1,62 @@
-# installation rules and package files
+# Installation: the library with its SONAME links, the processor support runtime it
+# needs, the public header, the tool, the manual pages, a pkg-config file and a CMake
+# package (find_package(numtext) gives numtext::numtext). Internal headers stay out.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(NUMTEXT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/numtext)
+
+# Search paths of the installed binaries, relative to where they lie, so that a moved
+# prefix still works: the library finds liborvlc.so.5 beside itself, the tool finds both
+# in the library directory.
+file(RELATIVE_PATH numtext_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+set_target_properties(numtext PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(numtext_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${numtext_bin_to_lib}")
+set_target_properties(numtext PROPERTIES EXPORT_NAME numtext)
+set_target_properties(orvlc PROPERTIES EXPORT_NAME orvlc)
+
+install(TARGETS numtext EXPORT numtextTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The runtime is only ever loaded as libnumtext's dependency: no development link. It is
+# in the export set so that linking against the imported numtext::numtext can resolve
+# the library's own needs (CMake passes its directory to -rpath-link).
+install(TARGETS orvlc EXPORT numtextTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+install(FILES ${PROJECT_SOURCE_DIR}/include/numtext.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS numtext_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/man/numtext.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/man/numtext.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+
+# pkg-config: paths relative to the .pc file's own directory, so the file is right
+# wherever the prefix is installed or moved to; absolute only when the user gave
+# absolute install directories.
+function(numtext_pc_path var dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${var} "${dir}" PARENT_SCOPE)
+  else()
+    set(${var} "\${prefix}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(NUMTEXT_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH numtext_pc_up
+    ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+  string(REGEX REPLACE "/$" "" numtext_pc_up "${numtext_pc_up}")
+  set(NUMTEXT_PC_PREFIX "\${pcfiledir}/${numtext_pc_up}")
+endif()
+numtext_pc_path(NUMTEXT_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+numtext_pc_path(NUMTEXT_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/numtext.pc.in ${PROJECT_BINARY_DIR}/numtext.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/numtext.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# CMake package: numtextConfig.cmake, its version file and the exported targets.
+install(EXPORT numtextTargets NAMESPACE numtext:: DESTINATION ${NUMTEXT_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/numtextConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/numtextConfig.cmake INSTALL_DESTINATION ${NUMTEXT_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/numtextConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/numtextConfig.cmake
+              ${PROJECT_BINARY_DIR}/numtextConfigVersion.cmake
+  DESTINATION ${NUMTEXT_CMAKE_DIR})

@@ -1,0 +1,26 @@
+/* A program built against an installed libnumtext, through pkg-config and through
+ * find_package(numtext): it must compile from the installed header, link, find the
+ * library and its runtime when it runs, and get the right answers. */
+#include <stdio.h>
+#include <string.h>
+
+#include <numtext.h>
+
+static int check(const char *what, const char *got, int32_t len, const char *want) {
+  if (len != (int32_t)strlen(want) || strcmp(got, want) != 0) {
+    printf("FAIL %s: \"%s\" (%d), want \"%s\"\n", what, got, (int)len, want);
+    return 1;
+  }
+  printf("ok   %s: \"%s\"\n", what, got);
+  return 0;
+}
+
+int main(void) {
+  char buf[32];
+  int failures = 0;
+  int32_t n = __NCV_int_to_string(buf, sizeof buf, -2147483647 - 1);
+  failures += check("__NCV_int_to_string", buf, n, "-2147483648");
+  n = __NCV_ull_to_str(buf, sizeof buf, 18446744073709551615u);
+  failures += check("__NCV_ull_to_str", buf, n, "18446744073709551615");
+  return failures != 0;
+}
