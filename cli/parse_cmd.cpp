@@ -237,7 +237,7 @@ void parse_one(parse_job& j, const std::string& text) {
     in.length = INT32_MAX;
   std::vector<char> copy = readable_copy(text, in, j.p->fam, is_float(j.p->t));
   in.text = copy.data();
-  const char* end = nullptr;
+  char* end = nullptr;
   errno = 0;
   value v = j.p->call(in, &end);
   int err = errno;

@@ -48,20 +48,20 @@ int32_t invoke_format(int32_t (*f)(char*, size_t, int32_t, T), char* b, size_t n
   return f(b, n, precision, value_as<T>(v));
 }
 
-// The end argument is declared char ** or const char ** by the header; either way it
-// receives a pointer into the caller's text.
+// The end argument is char ** in the header; a const char ** declaration would be
+// served by the same cast.
 template <typename R, typename E>
-value invoke_parse(R (*f)(const char*, E**), const parse_input& in, const char** end) {
+value invoke_parse(R (*f)(const char*, E**), const parse_input& in, char** end) {
   return value_of(f(in.text, reinterpret_cast<E**>(end)));
 }
 template <typename R, typename E>
 value invoke_parse(R (*f)(const char*, size_t, E**), const parse_input& in,
-                   const char** end) {
+                   char** end) {
   return value_of(f(in.text, in.length, reinterpret_cast<E**>(end)));
 }
 template <typename R, typename E>
 value invoke_parse(R (*f)(const char*, int32_t, int32_t, E**), const parse_input& in,
-                   const char** end) {
+                   char** end) {
   return value_of(f(in.text, static_cast<int32_t>(in.length), in.exponent,
                     reinterpret_cast<E**>(end)));
 }
@@ -71,7 +71,7 @@ int32_t format_adapter(char* b, size_t n, int32_t precision, const value& v) {
   return invoke_format(F, b, n, precision, v);
 }
 template <auto F>
-value parse_adapter(const parse_input& in, const char** end) {
+value parse_adapter(const parse_input& in, char** end) {
   return invoke_parse(F, in, end);
 }
 

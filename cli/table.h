@@ -49,7 +49,7 @@ struct parse_input {
 };
 
 using format_call = int32_t (*)(char* buf, size_t cap, int32_t precision, const value& v);
-using parse_call = value (*)(const parse_input& in, const char** end);
+using parse_call = value (*)(const parse_input& in, char** end);
 
 struct formatter {
   type t;

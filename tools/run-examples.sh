@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job: the example program.
+# Builds everything and runs the main job: the example program, then the numtext tool
+# on a few telling examples.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 build/examples/numtext_example
+
+PATH="$PWD/build/cli:$PATH"
+# Shows the command, then runs it; a --compare that finds a difference exits 1, which
+# is its answer here, not a failure of the script.
+show() {
+  printf '\n$ %s\n' "$*"
+  "$@" || [ $? -eq 1 ]
+}
+
+echo
+echo "== the two output disciplines at a capacity too small for the text"
+show numtext format -t int32 -c 4 -d copy -- -12345
+show numtext format -t int32 -c 4 -d terminated -- -12345
+echo
+echo "== the full length is returned also from capacity 0, beside glibc's snprintf"
+show numtext format -t int64 -c 0 --compare -- -9223372036854775808
+echo
+echo "== a filter: one value per line of standard input"
+printf '%s\n' 0 4294967295 | show numtext format -t uint32
