@@ -7,6 +7,7 @@
 namespace cli {
 
 void output::put(std::string_view s) {
+  if (s.empty()) return;  // its data() may be null, which memcpy must not get
   if (s.size() > sizeof buf_ - n_) {
     flush();
     if (s.size() > sizeof buf_) {
