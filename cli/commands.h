@@ -36,9 +36,9 @@ void put_direction(output& o, const rounding& r);
 struct table_summary {
   bool floats = false;
   bool integers = false;
-  bool radix = false;   // octal or hexadecimal entries
-  bool entries = false; // generic and sse4 entries
-  std::string types;    // "int32 (i32, int, i), ..."
+  bool radix = false;    // octal or hexadecimal entries
+  bool entries = false;  // generic and sse4 entries
+  std::string types;     // "int32 (i32, int, i), ..."
 };
 table_summary summarize(bool formatters);
 

@@ -51,13 +51,14 @@ void check_sse4_entry() {
                                          "ssse3", "sse4.1", "sse4.2", "popcnt"};
   __builtin_cpu_init();
   // __builtin_cpu_supports takes only a literal, hence the two lists.
-  int has[] = {__builtin_cpu_supports("cmov"),  __builtin_cpu_supports("mmx"),
-                __builtin_cpu_supports("sse"),   __builtin_cpu_supports("sse2"),
-                __builtin_cpu_supports("sse3"),  __builtin_cpu_supports("ssse3"),
-                __builtin_cpu_supports("sse4.1"), __builtin_cpu_supports("sse4.2"),
-                __builtin_cpu_supports("popcnt")};
+  int has[] = {__builtin_cpu_supports("cmov"),   __builtin_cpu_supports("mmx"),
+               __builtin_cpu_supports("sse"),    __builtin_cpu_supports("sse2"),
+               __builtin_cpu_supports("sse3"),   __builtin_cpu_supports("ssse3"),
+               __builtin_cpu_supports("sse4.1"), __builtin_cpu_supports("sse4.2"),
+               __builtin_cpu_supports("popcnt")};
   for (size_t i = 0; i < sizeof has / sizeof has[0]; ++i)
-    if (!has[i]) fail("--entry sse4: this processor lacks %s, which that procedure needs", features[i]);
+    if (!has[i])
+      fail("--entry sse4: this processor lacks %s, which that procedure needs", features[i]);
 }
 
 }  // namespace cli

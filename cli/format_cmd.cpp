@@ -2,6 +2,8 @@
 #include <fenv.h>
 #include <string.h>
 
+#include <string>
+
 #include "commands.h"
 #include "observe.h"
 #include "oracle.h"
@@ -14,11 +16,11 @@ namespace {
 constexpr uint64_t max_capacity = 1u << 24;
 
 const option_spec format_options[] = {
-    {"help", 'h', false, opt_help},           {"type", 't', true, opt_type},
-    {"radix", 'r', true, opt_radix},          {"style", 's', true, opt_style},
-    {"precision", 'p', true, opt_precision},  {"round", 'R', true, opt_round},
-    {"capacity", 'c', true, opt_capacity},    {"discipline", 'd', true, opt_discipline},
-    {"entry", 0, true, opt_entry},            {"compare", 0, false, opt_compare},
+    {"help", 'h', false, opt_help},          {"type", 't', true, opt_type},
+    {"radix", 'r', true, opt_radix},         {"style", 's', true, opt_style},
+    {"precision", 'p', true, opt_precision}, {"round", 'R', true, opt_round},
+    {"capacity", 'c', true, opt_capacity},   {"discipline", 'd', true, opt_discipline},
+    {"entry", 0, true, opt_entry},           {"compare", 0, false, opt_compare},
 };
 
 struct format_job {
@@ -35,9 +37,10 @@ struct format_job {
 void print_help() {
   table_summary s = summarize(true);
   output& o = out();
-  o.put("Usage: numtext format [OPTION]... [VALUE]...\n"
-        "Converts each VALUE, or each line of standard input when no VALUE is given, to\n"
-        "text with libnumtext and writes one line for each.\n\n");
+  o.put(
+      "Usage: numtext format [OPTION]... [VALUE]...\n"
+      "Converts each VALUE, or each line of standard input when no VALUE is given, to\n"
+      "text with libnumtext and writes one line for each.\n\n");
   o.put_option("  -t, --type TYPE", std::string("the type of the values, one of ") + s.types +
                                         (s.floats ? "; default double" : "; default int64"));
   if (s.radix) o.put_option("  -r, --radix 10|8|16", "radix of the integer text (default 10)");
@@ -63,23 +66,28 @@ void print_help() {
                "show glibc's answer (snprintf) beside each call and mark every difference");
   o.put_option("  -h, --help", "show this help");
   o.put('\n');
-  o.put_paragraph(s.floats ? "An integer VALUE is decimal or 0x-prefixed hexadecimal with an optional "
-                             "sign; a floating-point VALUE is any text strtod reads whole (1.5, "
-                             "-2e-3, 0x1p-1074, inf, -nan), rounded to nearest. A value out of the "
-                             "type's range is refused."
-                           : "An integer VALUE is decimal or 0x-prefixed hexadecimal with an optional "
-                             "sign. A value out of the type's range is refused.");
-  o.put("\n"
-        "With --capacity or --compare each call is shown as\n"
-        "  FUNCTION(buf, CAPACITY, ");
+  o.put_paragraph(s.floats
+                      ? "An integer VALUE is decimal or 0x-prefixed hexadecimal with an optional "
+                        "sign; a floating-point VALUE is any text strtod reads whole (1.5, "
+                        "-2e-3, 0x1p-1074, inf, -nan), rounded to nearest. A value out of the "
+                        "type's range is refused."
+                      : "An integer VALUE is decimal or 0x-prefixed hexadecimal with an optional "
+                        "sign. A value out of the type's range is refused.");
+  o.put(
+      "\n"
+      "With --capacity or --compare each call is shown as\n"
+      "  FUNCTION(buf, CAPACITY, ");
   if (s.floats) o.put("[PRECISION, ]");
-  o.put("VALUE) = RESULT  BYTES\n"
-        "where BYTES are the bytes written, as a C string literal (\\0 is a zero byte, \\n a\n"
-        "newline, \\xHH any other byte outside printable ASCII), and (N untouched) the\n"
-        "bytes left as they were. Without --capacity the capacity is the text's length\n"
-        "plus one.\n\n"
-        "Exit status: 0 on success; 1 when --compare found a difference or a call wrote\n"
-        "past its capacity; 2 for a bad option or value.\n");
+  o.put("VALUE) = RESULT  BYTES\n");
+  o.put_paragraph(
+      "where BYTES are the bytes written, as a C string literal (\\0 is a zero byte, \\n a "
+      "newline, \\t a tab, \\xHH any other byte outside printable ASCII), and (N untouched) "
+      "the bytes left as they were. Without --capacity the capacity is the text's length plus "
+      "one.");
+  o.put('\n');
+  o.put_paragraph(
+      "Exit status: 0 on success; 1 when --compare found a difference or a call wrote past its "
+      "capacity; 2 for a bad option or value.");
 }
 
 type default_type() {
@@ -98,9 +106,12 @@ const formatter* select_formatter(const choice& c, family fam) {
   if (f == nullptr && find_formatter(c.t, l, fam, entry::dispatched) != nullptr)
     fail("--entry %s: only the decimal integer conversions have one", name_of(e));
   if (f == nullptr) {
-    if (find_formatter(c.t, is_float(c.t) ? layout::g : layout::dec, fam, entry::dispatched) == nullptr)
-      fail("--type %s: no formatter for this type (types: %s)", name_of(c.t), summarize(true).types.c_str());
-    fail("%s %s: not available for %s", is_float(c.t) ? "--style" : "--radix", name_of(l), name_of(c.t));
+    if (find_formatter(c.t, is_float(c.t) ? layout::g : layout::dec, fam, entry::dispatched) ==
+        nullptr)
+      fail("--type %s: no formatter for this type (types: %s)", name_of(c.t),
+           summarize(true).types.c_str());
+    fail("%s %s: not available for %s", is_float(c.t) ? "--style" : "--radix", name_of(l),
+         name_of(c.t));
   }
   if (e == entry::sse4) check_sse4_entry();
   return f;
@@ -112,6 +123,7 @@ format_job setup(int argc, char** argv, std::vector<const char*>* values) {
   c.t = default_type();
   family fam = family::string;
   const char* precision = nullptr;
+  std::string precision_opt;
   arg_scanner scan(argc, argv, format_options);
   int id;
   const char* val;
@@ -123,6 +135,7 @@ format_job setup(int argc, char** argv, std::vector<const char*>* values) {
       exit(finish(0));
     } else if (id == opt_precision) {
       precision = val;
+      precision_opt = scan.current();
     } else if (id == opt_capacity) {
       j.cap = uint_option(scan.current(), val, max_capacity);
       j.cap_given = true;
@@ -139,8 +152,11 @@ format_job setup(int argc, char** argv, std::vector<const char*>* values) {
   }
   j.f = select_formatter(c, fam);
   if (precision != nullptr) {
-    if (!is_float(c.t)) fail("--precision '%s': the integer types have no precision", precision);
-    j.precision = static_cast<int32_t>(int_option("--precision", precision, INT32_MIN, INT32_MAX));
+    if (!is_float(c.t))
+      fail("%s '%s': only the floating-point types have a precision", precision_opt.c_str(),
+           precision);
+    j.precision =
+        static_cast<int32_t>(int_option(precision_opt.c_str(), precision, INT32_MIN, INT32_MAX));
   }
   j.directions = c.directions.empty() ? rounding_option("", "nearest") : c.directions;
   j.compare = c.compare;
@@ -153,7 +169,8 @@ void put_text(format_job& j, const value& v) {
   static std::vector<char> buf(512);
   int32_t len = j.f->call(buf.data(), buf.size(), j.precision, v);
   if (len >= 0 && static_cast<size_t>(len) >= buf.size()) {
-    if (static_cast<uint64_t>(len) >= max_capacity) fail("a text of %d bytes is too long to show", len);
+    if (static_cast<uint64_t>(len) >= max_capacity)
+      fail("a text of %d bytes is too long to show", len);
     buf.resize(static_cast<size_t>(len) + 1);
     len = j.f->call(buf.data(), buf.size(), j.precision, v);
   }

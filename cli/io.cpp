@@ -51,8 +51,8 @@ size_t escape_byte(unsigned char c, char out[4]) {
     return 1;
   }
   out[0] = '\\';
-  if (c == 0 || c == '\n') {
-    out[1] = c == 0 ? '0' : 'n';
+  if (c == 0 || c == '\n' || c == '\t') {
+    out[1] = c == 0 ? '0' : c == '\n' ? 'n' : 't';
     return 2;
   }
   out[1] = 'x';

@@ -27,9 +27,9 @@ class output {
   void put_i64(int64_t x);
   void put_hex(uint64_t x, int digits);  // zero-padded lower-case, no prefix
   // Bytes in double quotes, as a C string literal: printable ASCII as is except '"'
-  // and '\', which are escaped; a zero byte as \0, a newline as \n, anything else as
-  // \xHH. Where C would read a following digit as part of the escape the literal is
-  // split in two: "\0" "00" is a zero byte and two '0' characters.
+  // and '\', which are escaped; a zero byte as \0, a newline as \n, a tab as \t,
+  // anything else as \xHH. Where C would read a following digit as part of the escape the literal
+  // is split in two: "\0" "00" is a zero byte and two '0' characters.
   void put_escaped(const char* p, size_t n);
   // One option of a --help text: head in the first 24 columns, text wrapped to 80.
   void put_option(std::string_view head, std::string_view text) { put_wrapped(head, text, 24); }

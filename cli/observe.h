@@ -18,10 +18,10 @@ namespace cli {
 // a guard zone after the capacity, checked afterwards.
 struct observation {
   int32_t result = 0;
-  std::vector<char> bytes;     // capacity bytes
-  std::vector<bool> written;   // capacity flags
-  size_t overrun = 0;          // bytes changed in the guard zone after the capacity
-  bool same_runs = true;       // both runs gave the same result and bytes
+  std::vector<char> bytes;    // capacity bytes
+  std::vector<bool> written;  // capacity flags
+  size_t overrun = 0;         // bytes changed in the guard zone after the capacity
+  bool same_runs = true;      // both runs gave the same result and bytes
 };
 
 template <typename Call>

@@ -143,8 +143,7 @@ std::vector<rounding> rounding_option(const char* opt, const char* s) {
         list.push_back(k.r);
         found = true;
       }
-    if (!found)
-      fail("%s '%s': not a rounding direction (nearest, up, down, zero or all)", opt, s);
+    if (!found) fail("%s '%s': not a rounding direction (nearest, up, down, zero or all)", opt, s);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
@@ -180,12 +179,12 @@ bool common_option(choice& c, int id, const char* opt, const char* val) {
 layout resolve_layout(const choice& c) {
   layout l = is_float(c.t) ? layout::g : layout::dec;
   if (c.radix != nullptr) {
-    if (is_float(c.t)) fail("--radix '%s': the floating-point types have a style, not a radix", c.radix);
+    if (is_float(c.t)) fail("--radix '%s': only the integer types have a radix", c.radix);
     if (!lookup_layout(c.radix, &l) || is_float_layout(l))
       fail("--radix '%s': not a radix (10, 8 or 16)", c.radix);
   }
   if (c.style != nullptr) {
-    if (!is_float(c.t)) fail("--style '%s': the integer types have a radix, not a style", c.style);
+    if (!is_float(c.t)) fail("--style '%s': only the floating-point types have a style", c.style);
     if (!lookup_layout(c.style, &l) || !is_float_layout(l))
       fail("--style '%s': not a style (g, e or f)", c.style);
   }

@@ -110,10 +110,12 @@ std::string oracle_text(type t, family fam, std::string_view text, const parse_i
                         size_t* limit) {
   *limit = SIZE_MAX;
   if (fam == family::string) return std::string(text.data());
-  if (!is_float(t)) return std::string(text.substr(0, in.length < text.size() ? in.length : text.size()));
+  if (!is_float(t))
+    return std::string(text.substr(0, in.length < text.size() ? in.length : text.size()));
   size_t run = 0;
   int64_t count = static_cast<int32_t>(in.length);
-  while (static_cast<int64_t>(run) < count && run < text.size() && isdigit(static_cast<unsigned char>(text[run])))
+  while (static_cast<int64_t>(run) < count && run < text.size() &&
+         isdigit(static_cast<unsigned char>(text[run])))
     ++run;
   *limit = run;
   if (run == 0) return std::string();

@@ -3,6 +3,7 @@
 #include <fenv.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 
 #include "commands.h"
@@ -34,10 +35,11 @@ struct parse_job {
 void print_help() {
   table_summary s = summarize(false);
   output& o = out();
-  o.put("Usage: numtext parse [OPTION]... [TEXT]...\n"
-        "Reads each TEXT, or each line of standard input when no TEXT is given, with\n"
-        "libnumtext and shows the value, its bit pattern, how many bytes were consumed\n"
-        "and errno.\n\n");
+  o.put(
+      "Usage: numtext parse [OPTION]... [TEXT]...\n"
+      "Reads each TEXT, or each line of standard input when no TEXT is given, with\n"
+      "libnumtext and shows the value, its bit pattern, how many bytes were consumed\n"
+      "and errno.\n\n");
   o.put_option("  -t, --type TYPE", std::string("the type to read, one of ") + s.types +
                                         (s.floats ? "; default double" : "; default int64"));
   if (s.radix) o.put_option("  -r, --radix 10|8|16", "radix of the integer text (default 10)");
@@ -64,11 +66,12 @@ void print_help() {
                                            : "show glibc's answer (strtoll, strtoull) beside "
                                              "each call and mark every difference");
   o.put_option("  -h, --help", "show this help");
-  o.put("\nEach call is shown as\n"
-        "  FUNCTION(TEXT[, LENGTH]) = VALUE  bits PATTERN  consumed N  errno E\n"
-        "with TEXT as a C string literal, escaped as the bytes of numtext format.\n\n"
-        "Exit status: 0 on success; 1 when --compare found a difference; 2 for a bad\n"
-        "option or text.\n");
+  o.put(
+      "\nEach call is shown as\n"
+      "  FUNCTION(TEXT[, LENGTH]) = VALUE  bits PATTERN  consumed N  errno E\n"
+      "with TEXT as a C string literal, escaped as the bytes of numtext format.\n\n"
+      "Exit status: 0 on success; 1 when --compare found a difference; 2 for a bad\n"
+      "option or text.\n");
 }
 
 type default_type() {
@@ -78,15 +81,16 @@ type default_type() {
 }
 
 const parser* select_parser(const choice& c, family fam) {
-  if (c.style != nullptr) fail("--style: parsers have no style");
-  layout l = resolve_layout(c);
+  // The floating-point parsers read decimal text only: no radix, and no style.
+  layout l = is_float(c.t) ? (resolve_layout(c), layout::dec) : resolve_layout(c);
   entry e = resolve_entry(c);
   const parser* p = find_parser(c.t, l, fam, e);
   if (p == nullptr && find_parser(c.t, l, fam, entry::dispatched) != nullptr)
     fail("--entry %s: only the decimal integer conversions have one", name_of(e));
   if (p == nullptr) {
     if (find_parser(c.t, layout::dec, family::string, entry::dispatched) == nullptr)
-      fail("--type %s: no parser for this type (types: %s)", name_of(c.t), summarize(false).types.c_str());
+      fail("--type %s: no parser for this type (types: %s)", name_of(c.t),
+           summarize(false).types.c_str());
     fail("--radix %s: not available for %s", name_of(l), name_of(c.t));
   }
   if (e == entry::sse4) check_sse4_entry();
@@ -99,36 +103,42 @@ parse_job setup(int argc, char** argv, std::vector<const char*>* texts) {
   c.t = default_type();
   const char* exponent = nullptr;
   const char* length = nullptr;
+  std::string exponent_opt, length_opt;
   arg_scanner scan(argc, argv, parse_options);
   int id;
   const char* val;
   for (arg_scanner::result r; (r = scan.next(&id, &val)) != arg_scanner::done;) {
-    if (r == arg_scanner::plain)
+    if (r == arg_scanner::plain) {
       texts->push_back(val);
-    else if (id == opt_help) {
+    } else if (id == opt_help) {
       print_help();
       exit(finish(0));
-    } else if (id == opt_length)
+    } else if (id == opt_length) {
       length = val;
-    else if (id == opt_exponent)
+      length_opt = scan.current();
+    } else if (id == opt_exponent) {
       exponent = val;
-    else if (id == opt_escapes)
+      exponent_opt = scan.current();
+    } else if (id == opt_escapes) {
       j.escapes = true;
-    else
+    } else {
       common_option(c, id, scan.current(), val);
+    }
   }
   if (exponent != nullptr && !is_float(c.t))
-    fail("--exponent '%s': only the floating-point types read a digit run", exponent);
+    fail("%s '%s': only the floating-point types read a digit run", exponent_opt.c_str(), exponent);
   bool counted = length != nullptr || exponent != nullptr;
   j.p = select_parser(c, counted ? family::str : family::string);
   if (length != nullptr) {
     j.length_given = true;
-    j.length = is_float(c.t)
-                   ? static_cast<uint64_t>(int_option("--length", length, INT32_MIN, INT32_MAX))
-                   : uint_option("--length", length, UINT64_MAX);
+    j.length =
+        is_float(c.t)
+            ? static_cast<uint64_t>(int_option(length_opt.c_str(), length, INT32_MIN, INT32_MAX))
+            : uint_option(length_opt.c_str(), length, UINT64_MAX);
   }
   if (exponent != nullptr)
-    j.exponent = static_cast<int32_t>(int_option("--exponent", exponent, INT32_MIN, INT32_MAX));
+    j.exponent =
+        static_cast<int32_t>(int_option(exponent_opt.c_str(), exponent, INT32_MIN, INT32_MAX));
   j.directions = c.directions.empty() ? rounding_option("", "nearest") : c.directions;
   j.compare = c.compare;
   return j;
@@ -151,10 +161,18 @@ bool decode_escapes(std::string_view s, std::string* text) {
     }
     if (++i == s.size()) return false;
     switch (s[i]) {
-      case '0': *text += '\0'; break;
-      case 'n': *text += '\n'; break;
-      case 't': *text += '\t'; break;
-      case '\\': *text += '\\'; break;
+      case '0':
+        *text += '\0';
+        break;
+      case 'n':
+        *text += '\n';
+        break;
+      case 't':
+        *text += '\t';
+        break;
+      case '\\':
+        *text += '\\';
+        break;
       case 'x': {
         int hi = i + 1 < s.size() ? hex_value(s[i + 1]) : -1;
         int lo = i + 2 < s.size() ? hex_value(s[i + 2]) : -1;
@@ -213,19 +231,19 @@ void put_call(output& o, const parse_job& j, const std::string& text, const pars
 }
 
 // The bytes the parser may read: exactly the counted length when the text has that
-// many, else the text and its zero byte, which ends every number. A text on the heap
-// at its exact size lets a memory checker see a read past it.
-std::vector<char> readable_copy(const std::string& text, const parse_input& in, family fam,
-                                bool float_run) {
+// many, else the text and its zero byte, which ends every number. A copy on the heap
+// at its exact size (never a null pointer, even for no bytes) lets a memory checker
+// see a read past it.
+std::unique_ptr<char[]> readable_copy(const std::string& text, const parse_input& in, family fam,
+                                      bool float_run) {
   uint64_t n = text.size() + 1;
   if (fam == family::str) {
-    uint64_t want = float_run ? (static_cast<int32_t>(in.length) > 0 ? static_cast<int32_t>(in.length) : 0)
-                              : in.length;
+    int32_t count = static_cast<int32_t>(in.length);
+    uint64_t want = float_run ? (count > 0 ? static_cast<uint64_t>(count) : 0) : in.length;
     if (want <= text.size()) n = want;
   }
-  std::vector<char> copy(text.begin(), text.begin() + static_cast<ptrdiff_t>(n < text.size() ? n : text.size()));
-  if (n > text.size()) copy.push_back('\0');
-  copy.shrink_to_fit();
+  std::unique_ptr<char[]> copy(new char[n]);
+  memcpy(copy.get(), text.data(), n <= text.size() ? n : text.size() + 1);
   return copy;
 }
 
@@ -235,8 +253,8 @@ void parse_one(parse_job& j, const std::string& text) {
     in.length = j.length;
   else if (is_float(j.p->t) && in.length > INT32_MAX)
     in.length = INT32_MAX;
-  std::vector<char> copy = readable_copy(text, in, j.p->fam, is_float(j.p->t));
-  in.text = copy.data();
+  std::unique_ptr<char[]> copy = readable_copy(text, in, j.p->fam, is_float(j.p->t));
+  in.text = copy.get();
   char* end = nullptr;
   errno = 0;
   value v = j.p->call(in, &end);

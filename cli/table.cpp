@@ -38,13 +38,12 @@ value value_of(T x) {
 // One overload per signature shape of the library; the table's adapters pick theirs by
 // the declared type of the function, so a table line needs only the function's name.
 template <typename T>
-int32_t invoke_format(int32_t (*f)(char*, size_t, T), char* b, size_t n, int32_t,
-                      const value& v) {
+int32_t invoke_format(int32_t (*f)(char*, size_t, T), char* b, size_t n, int32_t, const value& v) {
   return f(b, n, value_as<T>(v));
 }
 template <typename T>
-int32_t invoke_format(int32_t (*f)(char*, size_t, int32_t, T), char* b, size_t n,
-                      int32_t precision, const value& v) {
+int32_t invoke_format(int32_t (*f)(char*, size_t, int32_t, T), char* b, size_t n, int32_t precision,
+                      const value& v) {
   return f(b, n, precision, value_as<T>(v));
 }
 
@@ -55,15 +54,13 @@ value invoke_parse(R (*f)(const char*, E**), const parse_input& in, char** end) 
   return value_of(f(in.text, reinterpret_cast<E**>(end)));
 }
 template <typename R, typename E>
-value invoke_parse(R (*f)(const char*, size_t, E**), const parse_input& in,
-                   char** end) {
+value invoke_parse(R (*f)(const char*, size_t, E**), const parse_input& in, char** end) {
   return value_of(f(in.text, in.length, reinterpret_cast<E**>(end)));
 }
 template <typename R, typename E>
-value invoke_parse(R (*f)(const char*, int32_t, int32_t, E**), const parse_input& in,
-                   char** end) {
-  return value_of(f(in.text, static_cast<int32_t>(in.length), in.exponent,
-                    reinterpret_cast<E**>(end)));
+value invoke_parse(R (*f)(const char*, int32_t, int32_t, E**), const parse_input& in, char** end) {
+  return value_of(
+      f(in.text, static_cast<int32_t>(in.length), in.exponent, reinterpret_cast<E**>(end)));
 }
 
 template <auto F>
@@ -80,10 +77,10 @@ value parse_adapter(const parse_input& in, char** end) {
 #define NT_PARSE(t, l, fam, ent, fn) \
   parser { type::t, layout::l, family::fam, entry::ent, #fn, &parse_adapter<fn> }
 // A dispatched conversion and its two directly callable procedures.
-#define NT_FORMAT3(t, l, fam, fn)                                       \
+#define NT_FORMAT3(t, l, fam, fn)                                                    \
   NT_FORMAT(t, l, fam, dispatched, fn), NT_FORMAT(t, l, fam, generic, fn##_generic), \
       NT_FORMAT(t, l, fam, sse4, fn##_sse4)
-#define NT_PARSE3(t, l, fam, fn)                                       \
+#define NT_PARSE3(t, l, fam, fn)                                                   \
   NT_PARSE(t, l, fam, dispatched, fn), NT_PARSE(t, l, fam, generic, fn##_generic), \
       NT_PARSE(t, l, fam, sse4, fn##_sse4)
 
@@ -98,7 +95,6 @@ const formatter formatter_table[] = {
     NT_FORMAT3(i64, dec, string, __NCV_int64_to_string),
     NT_FORMAT3(u64, dec, string, __NCV_uint64_to_string),
 };
-
 
 const type_name type_name_table[] = {
     {type::i32, {"int32", "i32", "int", "i"}},

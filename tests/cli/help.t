@@ -35,10 +35,10 @@ The help of the tool and of each command lists only the families the library has
   
   With --capacity or --compare each call is shown as
     FUNCTION(buf, CAPACITY, VALUE) = RESULT  BYTES
-  where BYTES are the bytes written, as a C string literal (\0 is a zero byte, \n a
-  newline, \xHH any other byte outside printable ASCII), and (N untouched) the
-  bytes left as they were. Without --capacity the capacity is the text's length
-  plus one.
+  where BYTES are the bytes written, as a C string literal (\0 is a zero byte, \n
+  a newline, \t a tab, \xHH any other byte outside printable ASCII), and (N
+  untouched) the bytes left as they were. Without --capacity the capacity is the
+  text's length plus one.
   
   Exit status: 0 on success; 1 when --compare found a difference or a call wrote
   past its capacity; 2 for a bad option or value.
