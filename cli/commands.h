@@ -3,6 +3,8 @@
 #ifndef NUMTEXT_CLI_COMMANDS_H
 #define NUMTEXT_CLI_COMMANDS_H
 
+#include <fenv.h>
+
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,17 @@ void for_each_input(const std::vector<const char*>& args, Each each) {
   line_reader lines;
   std::string_view line;
   while (lines.next(&line)) each(origin{true, lines.number()}, line);
+}
+
+// Runs f under the rounding direction r. Between calls the thread stays in
+// round-to-nearest, in which the values are read and the results shown, so the common
+// case of that one direction costs no fesetround at all (it was an eighth of the time
+// of a formatting filter).
+template <typename F>
+void under(const rounding& r, F f) {
+  if (r.mode != FE_TONEAREST) fesetround(r.mode);
+  f();
+  if (r.mode != FE_TONEAREST) fesetround(FE_TONEAREST);
 }
 
 // The direction's name as the prefix of an output line, when several are asked for.

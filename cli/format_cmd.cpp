@@ -259,12 +259,12 @@ int format_command(int argc, char** argv) {
     if (const char* why = read_value(j.f->t, text, &v)) fail_value(where, text, why);
     for (const rounding& r : j.directions) {
       if (several) put_direction(out(), r);
-      fesetround(r.mode);
-      if (j.byte_view)
-        put_bytes(j, v, text);
-      else
-        put_text(j, v);
-      fesetround(FE_TONEAREST);
+      under(r, [&] {
+        if (j.byte_view)
+          put_bytes(j, v, text);
+        else
+          put_text(j, v);
+      });
     }
   });
   return finish(j.status);

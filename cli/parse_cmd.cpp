@@ -295,9 +295,7 @@ int parse_command(int argc, char** argv) {
       fail_value(where, raw, "malformed escape (\\0, \\n, \\t, \\\\ or \\xHH)");
     for (const rounding& r : j.directions) {
       if (several) put_direction(out(), r);
-      fesetround(r.mode);
-      parse_one(j, text);
-      fesetround(FE_TONEAREST);
+      under(r, [&] { parse_one(j, text); });
     }
   });
   return finish(j.status);

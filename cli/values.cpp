@@ -62,7 +62,7 @@ const char* read_float(type t, const char* s, value* v) {
   // strtod would skip leading white space; a value is the whole argument or line.
   if (*s == ' ' || (*s >= '\t' && *s <= '\r')) return "not a number";
   int saved = fegetround();
-  fesetround(FE_TONEAREST);
+  if (saved != FE_TONEAREST) fesetround(FE_TONEAREST);
   char* end;
   errno = 0;
   const char* why;
@@ -76,7 +76,7 @@ const char* read_float(type t, const char* s, value* v) {
     v->ld = strtold(s, &end);
     why = check_float(v->ld, s, end, errno);
   }
-  fesetround(saved);
+  if (saved != FE_TONEAREST) fesetround(saved);
   return why;
 }
 
