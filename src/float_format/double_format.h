@@ -30,7 +30,10 @@ inline constexpr uint64_t f64_fraction = (uint64_t(1) << 52) - 1;
 // An opaque step: the compiler may neither fold a value through it nor move the
 // arithmetic that uses it, so the addition below happens at run time, in the
 // rounding direction of the call.
-NCV_ALWAYS_INLINE void opaque(double& v) { __asm__ volatile("" : "+x"(v)); }
+template <class Float>
+NCV_ALWAYS_INLINE void opaque(Float& v) {
+  __asm__ volatile("" : "+x"(v));
+}
 
 // h plus i in {0, 1}: h + m (0 <= m < 1, the class of what lies beyond h) rounded to
 // an integer in the caller's rounding direction, applied to the signed value. The

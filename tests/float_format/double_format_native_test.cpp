@@ -61,11 +61,15 @@ counts call(oracle::formatter f, size_t cap, int32_t precision, double v) {
   return {prints, allocations, copies};
 }
 
+// No libc call, the rounding direction kept, and no exception raised but inexact.
 bool native(const oracle::style& s, int32_t precision, double v) {
+  int mode = fegetround();
   for (oracle::formatter f : {s.terminated, s.copy})
     for (size_t cap : {size_t(0), size_t(3), size_t(2048)}) {
+      feclearexcept(FE_ALL_EXCEPT);
       counts c = call(f, cap, precision, v);
       if (c.prints || c.allocations || c.copies) return false;
+      if (fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) || fegetround() != mode) return false;
     }
   return true;
 }
@@ -107,7 +111,8 @@ TEST(DoubleFormatNative, TheLimitsBetweenNativeAndDelegated) {
   EXPECT_TRUE(native(fixed, 6, 0x1p-1074));
 }
 
-// Every native precision on a sample, in every direction, calls nothing.
+// Every native precision on a sample, in every direction, calls nothing and raises
+// nothing but inexact.
 TEST(DoubleFormatNative, NativePathsCallNothing) {
   NUMTEXT_SEED_TRACE();
   test::rng rng(63);
@@ -122,7 +127,8 @@ TEST(DoubleFormatNative, NativePathsCallNothing) {
         if (s == 2 && !(fabs(v) < 1e12)) continue;  // fixed: native below 10^(18-P) only
         for (int32_t p = -1; p <= native_max[s]; ++p)
           if (!native(oracle::styles[s], p, v)) {
-            ADD_FAILURE() << oracle::describe(oracle::styles[s], d, p, v) << " called libc";
+            ADD_FAILURE() << oracle::describe(oracle::styles[s], d, p, v)
+                          << " called libc, raised an exception or changed the direction";
             ++failures;
           }
       }

@@ -76,6 +76,8 @@ TEST(DoubleFormatOracle, AllStylesPrecisionsAndDirections) {
       for (size_t i; (i = next.fetch_add(1)) < values.size();) check_value(values[i], buf.data(), f);
     });
   for (auto& t : threads) t.join();
+  printf("%zu values, each in 4 directions, %d style-precision pairs, 2 disciplines\n", values.size(),
+         (20 + 2) + (19 + 2) + (8 + 2));
   f.report();
 }
 
