@@ -374,9 +374,11 @@ bool starts_ci(const std::string& t, size_t i, const char* w) {
   return true;
 }
 
-// strtoull in base 0 over a run of digits, letters and '_': the value when it reads
-// the whole run (saturated at 2^64 - 1), else nothing.
-bool whole_run_payload(const std::string& s, uint64_t& v) {
+// strtoull in base 0 over a run of digits, letters and '_': true with the value when
+// it reads the whole run (saturated at 2^64 - 1). *overflow tells that the digits it
+// read exceed 64 bits, for which strtoull sets ERANGE.
+bool whole_run_payload(const std::string& s, uint64_t& v, bool* overflow) {
+  *overflow = false;
   if (s.empty()) return false;
   unsigned base = 10;
   size_t i = 0;
@@ -388,19 +390,18 @@ bool whole_run_payload(const std::string& s, uint64_t& v) {
     i = 1;
   }
   u128 acc = 0;
-  bool saturated = false;
   for (; i < s.size(); ++i) {
     char c = lower(s[i]);
     unsigned dv = digit(c) ? unsigned(c - '0') : (c >= 'a' && c <= 'z') ? unsigned(c - 'a' + 10) : 99;
-    if (dv >= base) return false;
+    if (dv >= base) break;
     acc = acc * base + dv;
     if (acc > ~uint64_t(0)) {
-      saturated = true;
+      *overflow = true;
       acc = ~uint64_t(0);
     }
   }
-  v = saturated ? ~uint64_t(0) : uint64_t(acc);
-  return true;
+  v = uint64_t(acc);
+  return i == s.size();
 }
 
 // The text cut into its parts.
@@ -413,6 +414,7 @@ struct pieces {
   int32_t exponent = 0;
   bool exponent_overflow = false;
   bool has_payload = false;
+  bool payload_overflow = false;  // libc's strtoull sets ERANGE
   uint64_t payload = 0;
 };
 
@@ -433,7 +435,7 @@ pieces cut(const std::string& t) {
       size_t j = i + 4;
       while (j < t.size() && (digit(t[j]) || c_alpha(t[j]) || t[j] == '_')) ++j;
       if (j < t.size() && t[j] == ')') {
-        p.has_payload = whole_run_payload(t.substr(i + 4, j - i - 4), p.payload);
+        p.has_payload = whole_run_payload(t.substr(i + 4, j - i - 4), p.payload, &p.payload_overflow);
         p.end = j + 1;
       }
     }
@@ -559,7 +561,8 @@ result32 text_to_float(const std::string& text, direction d) {
   switch (p.what) {
     case pieces::none: return {0, 0, false};
     case pieces::infinity: return {sb | 0x7F800000, long(p.end), false};
-    case pieces::nan: return {0x7FC00000 | uint32_t(p.has_payload ? p.payload & 0x3FFFFF : 0), long(p.end), false};
+    case pieces::nan:
+      return {0x7FC00000 | uint32_t(p.has_payload ? p.payload & 0x3FFFFF : 0), long(p.end), p.payload_overflow};
     case pieces::number: break;
   }
   if (p.significant.empty()) return {sb, long(p.end), false};
@@ -577,7 +580,7 @@ result64 text_to_double(const std::string& text, direction d) {
     case pieces::none: return {0, 0, false};
     case pieces::infinity: return {sb | 0x7FF0000000000000, long(p.end), false};
     case pieces::nan:
-      return {0x7FF8000000000000 | (p.has_payload ? p.payload & 0x7FFFFFFFFFFFF : 0), long(p.end), false};
+      return {0x7FF8000000000000 | (p.has_payload ? p.payload & 0x7FFFFFFFFFFFF : 0), long(p.end), p.payload_overflow};
     case pieces::number: break;
   }
   if (p.significant.empty()) return {sb, long(p.end), false};
@@ -595,7 +598,7 @@ result80 text_to_long_double(const std::string& text, direction d) {
     case pieces::none: return {{0, 0}, 0, false};
     case pieces::infinity: return {{uint16_t(sb | 0x7FFF), uint64_t(1) << 63}, long(p.end), false};
     case pieces::nan:
-      return {{0x7FFF, 0xC000000000000000 | (p.has_payload ? p.payload : 0)}, long(p.end), false};
+      return {{0x7FFF, 0xC000000000000000 | (p.has_payload ? p.payload : 0)}, long(p.end), p.payload_overflow};
     case pieces::number: break;
   }
   if (p.significant.empty()) return {{sb, 0}, long(p.end), false};
