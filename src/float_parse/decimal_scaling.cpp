@@ -8,9 +8,9 @@ struct uint128 {
 };
 
 // floor(v x t / 2^32) for the 96-bit t = words[0] x 2^64 + words[1] x 2^32 + words[2]:
-// the upper 128 bits of the 160-bit product, from six 32 x 32-bit products. Each
-// column sum adds at most five 32-bit halves to a carry below 2^32, so it stays below
-// 2^35. The lowest 32 bits of the product are dropped without a sticky bit.
+// the upper 128 bits of the 160-bit product, from six 32 x 32-bit products. A column
+// sum adds at most four 32-bit halves to the carry of the column below (at most 4),
+// so it stays below 2^35. The lowest 32 bits are dropped without a sticky bit.
 NCV_ALWAYS_INLINE uint128 product_96(uint64_t v, const uint32_t* words) {
   uint64_t v0 = uint32_t(v), v1 = v >> 32;
   uint64_t t0 = words[2], t1 = words[1], t2 = words[0];

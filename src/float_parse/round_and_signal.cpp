@@ -96,8 +96,9 @@ NCV_ALWAYS_INLINE typename T::F round_normal(typename T::U sign, int e, uint64_t
   tail = from_bits<T>(to_bits<T>(tail) | sign);
   // The sum lies in [2^63, 2^64] in magnitude: exponent field 2^63's, or one more.
   U r = to_bits<T>(opaque(top) + opaque(tail)) + (U(e) << T::frac_bits);
-  // At e = max_e a sum rounded up to 2^64 (possible only away from zero, with a tail
-  // below S's 11 low bits for double) lands on infinity: a range error like any other.
+  // At e = max_e the boundary test lets S = max_significand through; for double its
+  // tail from L can carry a sum rounded away from zero to 2^64, which lands on
+  // infinity: a range error like any other. (float has no tail there.)
   if ((r & ~(U(1) << (sizeof(U) * 8 - 1))) == T::infinity) set_erange();
   return from_bits<T>(r);
 }

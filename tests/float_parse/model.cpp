@@ -62,9 +62,13 @@ bool big::any_below(int i) const {
 }
 
 uint64_t big::bits(int lo, int n) const {
-  uint64_t r = 0;
-  for (int j = n - 1; j >= 0; --j) r = r << 1 | uint64_t(bit(lo + j));
-  return r;
+  if (n == 0) return 0;
+  auto limb = [this](long i) -> uint64_t { return i >= 0 && size_t(i) < limbs_.size() ? limbs_[size_t(i)] : 0; };
+  long q = lo >= 0 ? lo / 32 : -((31 - lo) / 32);
+  int r = lo - int(q) * 32;
+  u128 window = u128(limb(q + 3)) << 96 | u128(limb(q + 2)) << 64 | u128(limb(q + 1)) << 32 | limb(q);
+  uint64_t v = uint64_t(window >> r);
+  return n == 64 ? v : v & ((uint64_t(1) << n) - 1);
 }
 
 big big::shifted_left(int n) const {
@@ -124,17 +128,12 @@ namespace {
 // The top `width` bits of x, rounded to nearest (ties to even unless `inexact`, which
 // says that x itself is the floor of the value); x has at least width bits, or is
 // shifted up exactly.
-big top_bits_rounded(const big& x, int width, bool inexact) {
+u128 top_bits_rounded(const big& x, int width, bool inexact) {
   int drop = x.bit_length() - width;
-  if (drop <= 0) return x.shifted_left(-drop);
-  big kept(0);
-  for (int j = width - 1; j >= 0; --j) {
-    kept = kept.plus(kept);
-    if (x.bit(drop + j)) kept = kept.plus(big(1));
-  }
+  if (drop <= 0) return (u128(x.bits(64, 64)) << 64 | x.bits(0, 64)) << -drop;
+  u128 kept = u128(x.bits(drop + 64, width - 64 > 0 ? width - 64 : 0)) << 64 | x.bits(drop, width < 64 ? width : 64);
   bool half = x.bit(drop - 1), rest = inexact || x.any_below(drop - 1);
-  if (half && (rest || kept.bit(0))) kept = kept.plus(big(1));
-  return kept;
+  return kept + (half && (rest || (kept & 1)));
 }
 
 struct power_tables {
@@ -146,12 +145,12 @@ struct power_tables {
 
 void store(power_tables& t, int e, const big& exact_or_floor, bool inexact) {
   size_t i = size_t(e + 4970);
-  if (e >= -64 && e <= 38) t.p32[size_t(e + 64)] = uint32_t(top_bits_rounded(exact_or_floor, 32, inexact).bits(0, 32));
-  if (e >= -343 && e <= 309) t.p64[size_t(e + 343)] = top_bits_rounded(exact_or_floor, 64, inexact).bits(0, 64);
-  big w = top_bits_rounded(exact_or_floor, 96, inexact);
-  t.p96[3 * i] = uint32_t(w.bits(64, 32));
-  t.p96[3 * i + 1] = uint32_t(w.bits(32, 32));
-  t.p96[3 * i + 2] = uint32_t(w.bits(0, 32));
+  if (e >= -64 && e <= 38) t.p32[size_t(e + 64)] = uint32_t(top_bits_rounded(exact_or_floor, 32, inexact));
+  if (e >= -343 && e <= 309) t.p64[size_t(e + 343)] = uint64_t(top_bits_rounded(exact_or_floor, 64, inexact));
+  u128 w = top_bits_rounded(exact_or_floor, 96, inexact);
+  t.p96[3 * i] = uint32_t(w >> 64);
+  t.p96[3 * i + 1] = uint32_t(w >> 32);
+  t.p96[3 * i + 2] = uint32_t(w);
 }
 
 // 10^e exactly for e >= 0; for e < 0 the floor of 2^top / 10^-e by repeated short

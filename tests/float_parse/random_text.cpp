@@ -115,7 +115,7 @@ random_run random_digit_run(rng& r, const decimal_edges& edges) {
   std::string d = random_digits(r);
   if (r.chance(10)) d.insert(size_t(r.range(0, d.size())), 1, pick(r, "x.e -"));
   if (r.chance(3)) d.clear();
-  long lead = long(d.find_first_not_of('0'));
+  long lead = long(std::min(d.find_first_not_of('0'), d.size()));
   long run = lead;
   while (run < long(d.size()) && d[size_t(run)] >= '0' && d[size_t(run)] <= '9') ++run;
   long e = target_magnitude(r, edges) - (run - lead - 1);
