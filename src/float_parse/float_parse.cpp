@@ -7,6 +7,17 @@
 namespace ncv {
 namespace {
 
+// A combined exponent outside the format's table is a range error, decided without
+// scaling: zero below, infinity above.
+template <class Format>
+NCV_ALWAYS_INLINE typename Format::value scale_in_table(int neg, typename Format::digits v, int64_t a) {
+  if (a < Format::table_min || a > Format::table_max) {
+    set_erange();
+    return a < 0 ? Format::zero(neg) : Format::infinity(neg);
+  }
+  return Format::scale(neg, v, int(a));
+}
+
 // 9 significant digits, the exact 32 x 32-bit product, 24-bit rounding.
 struct float_parse_format {
   using value = float;
@@ -17,12 +28,10 @@ struct float_parse_format {
   static value infinity(int neg) { return bit_cast<float>(uint32_t(neg) << 31 | 0x7F800000u); }
   static value nan(uint64_t payload) { return bit_cast<float>(0x7FC00000u | uint32_t(payload & 0x3FFFFF)); }
 
+  static constexpr int table_min = float_table_min, table_max = float_table_max;
+  static value scale(int neg, digits v, int a) { return scale_to_float(neg, v, a); }
   static value convert(int neg, const significand<float_parse_format>& sig, int64_t a) {
-    if (a < float_table_min || a > float_table_max) {
-      set_erange();
-      return a < 0 ? zero(neg) : infinity(neg);
-    }
-    return scale_to_float(neg, sig.v, int(a));
+    return scale_in_table<float_parse_format>(neg, sig.v, a);
   }
 };
 
@@ -38,12 +47,10 @@ struct double_parse_format {
     return bit_cast<double>(0x7FF8000000000000 | (payload & 0x7FFFFFFFFFFFF));
   }
 
+  static constexpr int table_min = double_table_min, table_max = double_table_max;
+  static value scale(int neg, digits v, int a) { return scale_to_double(neg, v, a); }
   static value convert(int neg, const significand<double_parse_format>& sig, int64_t a) {
-    if (a < double_table_min || a > double_table_max) {
-      set_erange();
-      return a < 0 ? zero(neg) : infinity(neg);
-    }
-    return scale_to_double(neg, sig.v, int(a));
+    return scale_in_table<double_parse_format>(neg, sig.v, a);
   }
 };
 

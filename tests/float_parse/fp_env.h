@@ -27,6 +27,16 @@ inline void mark_errno() { errno = errno_marker; }
 inline bool erange_set() { return errno == ERANGE; }
 inline bool errno_untouched() { return errno == errno_marker; }
 
+// The exponent word and significand of an x87 value.
+inline model::ld_bits x87_bits(long double v) {
+  struct {
+    uint64_t significand;
+    uint16_t sign_exponent;
+    uint16_t padding[3];
+  } f = __builtin_bit_cast(decltype(f), v);
+  return {f.sign_exponent, f.significand};
+}
+
 }  // namespace test
 
 #endif

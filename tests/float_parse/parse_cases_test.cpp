@@ -19,14 +19,7 @@ using model::ld_bits;
 
 uint32_t bits_of(float v) { return __builtin_bit_cast(uint32_t, v); }
 uint64_t bits_of(double v) { return __builtin_bit_cast(uint64_t, v); }
-ld_bits bits_of(long double v) {
-  struct {
-    uint64_t significand;
-    uint16_t sign_exponent;
-    uint16_t padding[3];
-  } f = __builtin_bit_cast(decltype(f), v);
-  return {f.sign_exponent, f.significand};
-}
+ld_bits bits_of(long double v) { return test::x87_bits(v); }
 
 std::string hex(uint64_t v) {
   char b[24];

@@ -24,15 +24,6 @@ namespace {
 using model::direction;
 using model::ld_bits;
 
-ld_bits x87_bits(long double v) {
-  struct {
-    uint64_t significand;
-    uint16_t sign_exponent;
-    uint16_t padding[3];
-  } f = __builtin_bit_cast(decltype(f), v);
-  return {f.sign_exponent, f.significand};
-}
-
 struct float_format {
   using value = float;
   static constexpr const char* name = "float";
@@ -65,7 +56,7 @@ struct long_double_format {
   using value = long double;
   static constexpr const char* name = "long double";
   static constexpr test::decimal_edges edges = test::long_double_edges;
-  static ld_bits bits(long double v) { return x87_bits(v); }
+  static ld_bits bits(long double v) { return test::x87_bits(v); }
   static long double text(const char* t, char** e) { return __NCV_string_to_long_double(t, e); }
   static long double run(const char* d, int n, int x, char** e) { return __NCV_str_to_ld(d, n, x, e); }
   static model::result80 model_text(const std::string& t, direction d) { return model::text_to_long_double(t, d); }
@@ -278,7 +269,7 @@ TEST(ParseNumberSample, Float) {
 TEST(ParseNumberSample, LongDouble) {
   sample_against<long_double_format>(
       "glibc strtold, sample texts",
-      [](const sample_row&, const char* t) { return std::make_pair(true, x87_bits(strtold(t, nullptr))); },
+      [](const sample_row&, const char* t) { return std::make_pair(true, test::x87_bits(strtold(t, nullptr))); },
       sample_in_every_direction);
 }
 

@@ -217,10 +217,7 @@ const ld_case long_double_cases[] = {
     ld_same("subnormal, R = 0: exact whatever L", 0, -16500, top, 1, {0, 256}, 0),
 };
 
-ld_bits fields(long double v) {
-  ncv::x87_fields f = ncv::fields_of(v);
-  return {f.sign_exponent, f.significand};
-}
+ld_bits fields(long double v) { return test::x87_bits(v); }
 
 TEST(RoundAndSignalLongDouble, RangeEndsInEveryDirection) {
   for (const auto& c : long_double_cases) {
