@@ -119,18 +119,19 @@ int32_t __NCV_uint64_to_string_sse4(char *buf, size_t cap, uint64_t value);
  * later ones are dropped, not rounded. The digits are scaled by a normalised power of
  * ten from a table and rounded once in the calling thread's rounding direction (SSE
  * for float and double; the x87 unit at its default 64-bit precision for long
- * double, whose first and last 19 digits are converted apart and then added). The
- * result is therefore close to, but not always, the correctly rounded value.
+ * double, whose first 19 and next 19 digits are converted apart and then added). The
+ * result is therefore not always the correctly rounded one: in round-to-nearest it
+ * may be one unit in the last place away from it.
  *
- * errno is set to ERANGE when non-zero digits give an infinity or a zero (overflow,
- * underflow to zero, or a decimal exponent beyond the tables: 10^-64 to 10^38 float,
- * 10^-343 to 10^309 double, 10^-4970 to 10^4933 long double; for long double also
- * when only the digits beyond the 19th lie below that range). It is never cleared, and
- * not set for subnormal results, zero digits, words or NaN payloads (strtoull may
- * set it for a payload beyond 64 bits). Near the ends of the float and double range a
- * value less than half a unit above the largest finite value gives that value, and
- * the value between zero and the smallest subnormal goes to the nearer of the two,
- * as round-to-nearest would, in every direction.
+ * errno is set to ERANGE when non-zero digits give an infinity or a zero: by overflow,
+ * by underflow, or when the decimal exponent of the digits kept lies outside
+ * -64..38 (float), -343..309 (double) or -4970..4933 (long double; also when only the
+ * digits after the 19th fall below that range). errno is never cleared, and not set
+ * for subnormal results, zero digits, words or NaN payloads (strtoull may set it for
+ * a payload beyond 64 bits). At the ends of the float and double range some results
+ * are those of round-to-nearest in every direction: a value less than half a unit
+ * above the largest finite value gives that value, and a value below the smallest
+ * subnormal gives the nearer of zero and that subnormal (a tie gives zero).
  */
 float __NCV_str_to_f(const char *digits, int32_t count, int32_t exponent, char **end);
 double __NCV_str_to_d(const char *digits, int32_t count, int32_t exponent, char **end);
