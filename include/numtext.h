@@ -81,13 +81,87 @@ int32_t __NCV_uint64_to_string_sse4(char *buf, size_t cap, uint64_t value);
 
 /* (octal and hexadecimal integer formatting: declarations go here) */
 
-/* (floating-point formatting: declarations go here) */
+/*
+ * Floating-point formatting.
+ *
+ * T is the text of printf's "%.*g" (no suffix), "%.*e" ("_e") or "%.*f" ("_f") for
+ * the same precision and value, byte for byte, as glibc prints it: "nan", "-nan",
+ * "inf", "-inf" for the special values, "-" kept for negative zero. A negative
+ * precision acts as 6; in the general style 0 acts as 1. The value is rounded in the
+ * calling thread's current rounding direction (to nearest with ties to even, toward
+ * zero, upward, downward), exactly as printf rounds it there. Returns L; the library
+ * sets no errno.
+ *
+ * Small precisions are converted natively (double: up to 18 for "%g", 17 for "%e",
+ * and 6 for "%f" with |value| < 10^(18 - precision)); the rest is printed by libc's
+ * snprintf. On that path a "_str" function prints through a staging buffer from
+ * malloc and returns 0, writing nothing, if that allocation fails, and any function
+ * returns libc's negative result if libc fails. Only the bytes of the discipline are
+ * written, on every path.
+ */
+int32_t __NCV_d_to_str(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_d_to_str_e(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_d_to_str_f(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_double_to_string(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_double_to_string_e(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_double_to_string_f(char *buf, size_t cap, int32_t precision, double value);
 
 /* (decimal integer parsing: declarations go here) */
 
 /* (octal and hexadecimal integer parsing: declarations go here) */
 
-/* (floating-point parsing: declarations go here) */
+/*
+ * Floating-point parsing.
+ *
+ * __NCV_str_to_f, __NCV_str_to_d, __NCV_str_to_ld read a bare run of decimal digits:
+ * the value is the digits, read as an integer, times 10^exponent. Only the first count
+ * characters may be examined (none when count <= 0; nothing at or beyond
+ * digits + count is read). Leading '0's are skipped, then digits are read up to the
+ * first non-digit or the count. No sign, point or exponent letter is recognised; the
+ * result is never negative, and +0.0 when no non-zero digit is read.
+ *
+ * __NCV_string_to_float, __NCV_string_to_double, __NCV_string_to_long_double read a
+ * zero-terminated text, like strtod but with this grammar:
+ *   white space (isspace of the current locale), at most one '+' or '-', then either
+ *   - digits with at most one '.' and at least one digit (a leading '.' needs a digit
+ *     right after it), optionally followed by 'e' or 'E', an optional sign and digits.
+ *     The 'e' and its sign are consumed even when no digit follows ("1e+" is 1, read
+ *     up to its end). An exponent with more than seven digits counts as 2147483647
+ *     with its sign, whatever its digits ("1e00000001" overflows);
+ *   - or "inf" or "infinity" in any case: infinity with the sign;
+ *   - or "nan" in any case, optionally followed by '(', digits, letters or '_', and
+ *     ')': the quiet NaN, positive whatever the sign. When strtoull in base 0 reads
+ *     the whole parenthesised run, its low 22 (float), 51 (double) or 64 (long double,
+ *     whose top two significand bits stay set) bits are ORed into the NaN.
+ *   There are no hexadecimal forms: "0x1p3" reads as 0, up to the 'x'.
+ *
+ * end, when not NULL, receives the first character not consumed. When a text holds no
+ * number the result is +0.0 and *end is text itself, before any white space and sign.
+ *
+ * The first 9 (float), 19 (double) or 38 (long double) significant digits take part;
+ * later ones are dropped, not rounded. The digits are scaled by a normalised power of
+ * ten from a table and rounded once in the calling thread's rounding direction (SSE
+ * for float and double; the x87 unit at its default 64-bit precision for long
+ * double, whose first 19 and next 19 digits are converted apart and then added). The
+ * result is therefore not always the correctly rounded one: in round-to-nearest it
+ * may be one unit in the last place away from it.
+ *
+ * errno is set to ERANGE when non-zero digits give an infinity or a zero: by overflow,
+ * by underflow, or when the decimal exponent of the digits kept lies outside
+ * -64..38 (float), -343..309 (double) or -4970..4933 (long double; also when only the
+ * digits after the 19th fall below that range). errno is never cleared, and not set
+ * for subnormal results, zero digits, words or NaN payloads (strtoull may set it for
+ * a payload beyond 64 bits). At the ends of the float and double range some results
+ * are those of round-to-nearest in every direction: a value less than half a unit
+ * above the largest finite value gives that value, and a value below the smallest
+ * subnormal gives the nearer of zero and that subnormal (a tie gives zero).
+ */
+float __NCV_str_to_f(const char *digits, int32_t count, int32_t exponent, char **end);
+double __NCV_str_to_d(const char *digits, int32_t count, int32_t exponent, char **end);
+long double __NCV_str_to_ld(const char *digits, int32_t count, int32_t exponent, char **end);
+float __NCV_string_to_float(const char *text, char **end);
+double __NCV_string_to_double(const char *text, char **end);
+long double __NCV_string_to_long_double(const char *text, char **end);
 
 /* (formatted printing, c99_snprintf: declaration goes here) */
 
