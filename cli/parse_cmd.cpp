@@ -47,28 +47,31 @@ void print_help() {
     o.put_option("  -R, --round DIR",
                  "rounding direction: nearest, up, down or zero, several separated by "
                  "commas, or all (default nearest)");
-  o.put_option("  -l, --length N",
-               "read a counted text of N bytes (the _str functions) instead of a "
-               "zero-terminated one (the _string functions)");
+  std::string length = "read a counted text of N bytes (the _str functions) instead of a "
+                       "zero-terminated one (the _string functions)";
+  if (s.floats)
+    length += s.integers ? "; for the floating-point types a run of N digits (a signed count)"
+                         : ": a run of N digits (a signed count)";
+  o.put_option("  -l, --length N", length);
   if (s.floats)
     o.put_option("      --exponent E",
-                 "floating-point types: read TEXT as a run of digits with the decimal "
-                 "exponent E (the _str functions; the digit count is --length, by "
-                 "default the text's length)");
+                 "read TEXT as a run of digits with the decimal exponent E (the "
+                 "floating-point _str functions; the digit count is --length, by default "
+                 "the text's length)");
   o.put_option("  -E, --escapes", "TEXT holds escapes: \\0, \\n, \\t, \\\\, \\xHH");
   if (s.entries)
     o.put_option("      --entry E",
                  "procedure of the dispatched conversions: dispatched (default), generic "
                  "or sse4");
-  o.put_option("      --compare", s.floats ? "show glibc's answer (strtoll, strtoull, strtof, "
-                                             "strtod, strtold) beside each call and mark "
-                                             "every difference"
-                                           : "show glibc's answer (strtoll, strtoull) beside "
-                                             "each call and mark every difference");
+  std::string oracles = s.integers && s.floats ? "strtoll, strtoull, strtof, strtod, strtold"
+                        : s.integers           ? "strtoll, strtoull"
+                                               : "strtof, strtod, strtold";
+  o.put_option("      --compare",
+               "show glibc's answer (" + oracles + ") beside each call and mark every difference");
   o.put_option("  -h, --help", "show this help");
   o.put(
       "\nEach call is shown as\n"
-      "  FUNCTION(TEXT[, LENGTH]) = VALUE  bits PATTERN  consumed N  errno E\n"
+      "  FUNCTION(TEXT[, LENGTH[, EXPONENT]]) = VALUE  bits PATTERN  consumed N  errno E\n"
       "with TEXT as a C string literal, escaped as the bytes of numtext format.\n\n"
       "Exit status: 0 on success; 1 when --compare found a difference; 2 for a bad\n"
       "option or text.\n");

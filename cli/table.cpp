@@ -80,6 +80,8 @@ value parse_adapter(const parse_input& in, char** end) {
 #define NT_FORMAT3(t, l, fam, fn)                                                    \
   NT_FORMAT(t, l, fam, dispatched, fn), NT_FORMAT(t, l, fam, generic, fn##_generic), \
       NT_FORMAT(t, l, fam, sse4, fn##_sse4)
+#define NT_FORMAT1(t, l, fam, fn) NT_FORMAT(t, l, fam, dispatched, fn)
+#define NT_PARSE1(t, l, fam, fn) NT_PARSE(t, l, fam, dispatched, fn)
 #define NT_PARSE3(t, l, fam, fn)                                                   \
   NT_PARSE(t, l, fam, dispatched, fn), NT_PARSE(t, l, fam, generic, fn##_generic), \
       NT_PARSE(t, l, fam, sse4, fn##_sse4)
@@ -94,6 +96,16 @@ const formatter formatter_table[] = {
     NT_FORMAT3(u32, dec, string, __NCV_uint_to_string),
     NT_FORMAT3(i64, dec, string, __NCV_int64_to_string),
     NT_FORMAT3(u64, dec, string, __NCV_uint64_to_string),
+};
+
+const parser parser_table[] = {
+    // floating point: digit runs with an exponent, and texts
+    NT_PARSE1(f32, dec, str, __NCV_str_to_f),
+    NT_PARSE1(f64, dec, str, __NCV_str_to_d),
+    NT_PARSE1(f80, dec, str, __NCV_str_to_ld),
+    NT_PARSE1(f32, dec, string, __NCV_string_to_float),
+    NT_PARSE1(f64, dec, string, __NCV_string_to_double),
+    NT_PARSE1(f80, dec, string, __NCV_string_to_long_double),
 };
 
 const type_name type_name_table[] = {
@@ -128,7 +140,7 @@ int bit_width(type t) {
 }
 
 std::span<const formatter> formatters() { return formatter_table; }
-std::span<const parser> parsers() { return {}; }
+std::span<const parser> parsers() { return parser_table; }
 
 const formatter* find_formatter(type t, layout l, family fam, entry ent) {
   for (const formatter& f : formatters())

@@ -6,6 +6,7 @@ The help of the tool and of each command lists only the families the library has
   
   Commands:
     format    convert values to text
+    parse     convert texts to values
   
   Values or texts come from the arguments, or one per line from standard input
   when there are none. 'numtext COMMAND --help' describes each command.
@@ -44,3 +45,30 @@ The help of the tool and of each command lists only the families the library has
   past its capacity; 2 for a bad option or value.
   $ numtext --version
   numtext 1.0.0
+  $ numtext parse --help
+  Usage: numtext parse [OPTION]... [TEXT]...
+  Reads each TEXT, or each line of standard input when no TEXT is given, with
+  libnumtext and shows the value, its bit pattern, how many bytes were consumed
+  and errno.
+  
+    -t, --type TYPE       the type to read, one of float (f, f32), double (d,
+                          f64), long_double (ld, ldouble); default double
+    -R, --round DIR       rounding direction: nearest, up, down or zero, several
+                          separated by commas, or all (default nearest)
+    -l, --length N        read a counted text of N bytes (the _str functions)
+                          instead of a zero-terminated one (the _string
+                          functions): a run of N digits (a signed count)
+        --exponent E      read TEXT as a run of digits with the decimal exponent E
+                          (the floating-point _str functions; the digit count is
+                          --length, by default the text's length)
+    -E, --escapes         TEXT holds escapes: \0, \n, \t, \\, \xHH
+        --compare         show glibc's answer (strtof, strtod, strtold) beside
+                          each call and mark every difference
+    -h, --help            show this help
+  
+  Each call is shown as
+    FUNCTION(TEXT[, LENGTH[, EXPONENT]]) = VALUE  bits PATTERN  consumed N  errno E
+  with TEXT as a C string literal, escaped as the bytes of numtext format.
+  
+  Exit status: 0 on success; 1 when --compare found a difference; 2 for a bad
+  option or text.
