@@ -12,7 +12,11 @@ PATH="$PWD/build/cli:$PATH"
 # Shows the command, then runs it; a --compare that finds a difference exits 1, which
 # is its answer here, not a failure of the script.
 show() {
-  printf '\n$ %s\n' "$*"
+  printf '\n$'
+  for a in "$@"; do
+    if [[ $a =~ ^[A-Za-z0-9_./=:,+-]+$ ]]; then printf ' %s' "$a"; else printf " '%s'" "$a"; fi
+  done
+  printf '\n'
   "$@" || [ $? -eq 1 ]
 }
 
@@ -23,6 +27,14 @@ show numtext format -t int32 -c 4 -d terminated -- -12345
 echo
 echo "== the full length is returned also from capacity 0, beside glibc's snprintf"
 show numtext format -t int64 -c 0 --compare -- -9223372036854775808
+echo
+echo "== a parse with its bit pattern, beside glibc's strtod"
+show numtext parse --compare 0.1 '  -1.5e3'
+show numtext parse -t long_double 0.1
+echo
+echo "== where the library and glibc read a text differently"
+show numtext parse --compare 1e -nan
+show numtext parse --compare --round zero 1e309
 echo
 echo "== a filter: one value per line of standard input"
 printf '%s\n' 0 4294967295 | show numtext format -t uint32
