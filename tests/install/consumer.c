@@ -22,5 +22,11 @@ int main(void) {
   failures += check("__NCV_int_to_string", buf, n, "-2147483648");
   n = __NCV_ull_to_str(buf, sizeof buf, 18446744073709551615u);
   failures += check("__NCV_ull_to_str", buf, n, "18446744073709551615");
+  {
+    char *end;
+    double x = __NCV_string_to_double("  -1.5e3 rest", &end);
+    n = snprintf(buf, sizeof buf, "%g|%s", x, end);
+    failures += check("__NCV_string_to_double", buf, n, "-1500| rest");
+  }
   return failures != 0;
 }
