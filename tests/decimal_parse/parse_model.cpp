@@ -20,6 +20,25 @@ int digit_value(unsigned char c, unsigned radix) {
   return v >= 0 && unsigned(v) < radix ? v : -1;
 }
 
+std::string digits_of(uint64_t v, unsigned radix, const char* digits) {
+  std::string d;
+  do {
+    d.insert(d.begin(), digits[v % radix]);
+    v /= radix;
+  } while (v != 0);
+  return d;
+}
+
+// Adds one to a digit string of the radix.
+void increment(std::string& d, unsigned radix, const char* digits) {
+  for (size_t i = d.size(); i-- > 0;) {
+    int v = digit_value((unsigned char)d[i], radix) + 1;
+    d[i] = digits[v % int(radix)];
+    if (v < int(radix)) return;
+  }
+  d.insert(d.begin(), '1');
+}
+
 }  // namespace
 
 outcome model_parse(const parser_kind& k, const char* text, size_t len) {
@@ -52,7 +71,7 @@ outcome model_parse(const parser_kind& k, const char* text, size_t len) {
   if (over)
     bits = k.is_signed ? (negative ? wrap >> 1 : (wrap >> 1) - 1) : wrap - 1;
   else
-    bits = negative ? (wrap - v) % wrap : v;
+    bits = negative && v != 0 ? wrap - v : v;
   uint64_t value = uint64_t(bits);
   if (k.is_signed && k.width == 32) value = uint64_t(int64_t(int32_t(uint32_t(bits))));
   return {value, over, i};
@@ -71,13 +90,16 @@ std::string random_text(rng& r, unsigned radix) {
   if (r.chance(35)) {
     // a value near one of the limits: 2^31, 2^32, 2^63, 2^64 plus -3..+3
     static const unsigned powers[] = {31, 32, 63, 64};
-    u128 v = (u128(1) << powers[r.range(0, 3)]) + r.range(0, 6) - 3;
-    std::string d;
-    do {
-      d.insert(d.begin(), (r.chance(50) ? digits_lower : digits_upper)[unsigned(v % radix)]);
-      v /= radix;
-    } while (v != 0);
-    t += d;
+    unsigned power = powers[r.range(0, 3)];
+    int offset = int(r.range(0, 6)) - 3;
+    const char* digits = r.chance(50) ? digits_lower : digits_upper;
+    if (power < 64 || offset < 0) {
+      t += digits_of(uint64_t((u128(1) << power) + offset), radix, digits);
+    } else {
+      std::string d = digits_of(UINT64_MAX, radix, digits);
+      for (int k = 0; k <= offset; ++k) increment(d, radix, digits);
+      t += d;
+    }
   } else {
     unsigned n = unsigned(r.range(0, 25));
     for (unsigned i = 0; i < n; ++i) {
