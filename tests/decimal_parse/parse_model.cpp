@@ -6,6 +6,8 @@
 
 #include "support/guard.h"
 
+#include <gtest/gtest.h>
+
 namespace test {
 
 namespace {
@@ -160,6 +162,26 @@ std::string compare_with_model(const parser& p, const char* text, size_t len, si
            (unsigned long long)want.value, want_err, want.end);
   size_t shown = size < 64 ? size : 64;
   return p.name + " " + show(text, shown) + b;
+}
+
+void run_corpus(const std::vector<parser>& parsers, const std::vector<unsigned>& radices, uint64_t salt,
+                long count) {
+  rng r(salt);
+  int failures = 0;
+  for (long i = 0; i < count && failures < 20; ++i) {
+    std::string t = random_text(r, radices[r.range(0, radices.size() - 1)]);
+    std::vector<size_t> lens = random_lengths(r, t);
+    for (const parser& p : parsers) {
+      for (size_t len : lens) {
+        std::string f = compare_with_model(p, t.c_str(), len, t.size());
+        if (!f.empty()) {
+          ADD_FAILURE() << f;
+          ++failures;
+        }
+        if (!p.kind.counted) break;  // the length does not count
+      }
+    }
+  }
 }
 
 namespace {

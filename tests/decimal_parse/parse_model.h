@@ -39,6 +39,11 @@ std::vector<size_t> random_lengths(rng& r, const std::string& text);
 // first `size` bytes of the text (at most 64).
 std::string compare_with_model(const parser& p, const char* text, size_t len, size_t size);
 
+// Compares every parser with the model on `count` random texts, each with digits of
+// a radix drawn from `radices`; reports the first 20 differences as test failures.
+void run_corpus(const std::vector<parser>& parsers, const std::vector<unsigned>& radices, uint64_t salt,
+                long count);
+
 // Runs p on texts that end right before a PROT_NONE page: for a counted parser every
 // length from 0 to 40 with the text ending at the length, and every length with a huge
 // length argument (2^32, SIZE_MAX) when a non-digit ends the text; for a zero-

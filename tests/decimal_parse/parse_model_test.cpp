@@ -16,24 +16,7 @@ namespace {
 
 TEST(DecimalParseModel, RandomCorpusAgreesOnEveryName) {
   NUMTEXT_SEED_TRACE();
-  const std::vector<test::parser> parsers = test::decimal_parsers();
-  test::rng r(31);
-  static const unsigned radices[] = {10, 10, 10, 8, 16};
-  int failures = 0;
-  for (long i = 0; i < NUMTEXT_PARSE_CORPUS && failures < 20; ++i) {
-    std::string t = test::random_text(r, radices[r.range(0, 4)]);
-    std::vector<size_t> lens = test::random_lengths(r, t);
-    for (const test::parser& p : parsers) {
-      for (size_t len : lens) {
-        std::string f = test::compare_with_model(p, t.c_str(), len, t.size());
-        if (!f.empty()) {
-          ADD_FAILURE() << f;
-          ++failures;
-        }
-        if (!p.kind.counted) break;
-      }
-    }
-  }
+  test::run_corpus(test::decimal_parsers(), {10, 10, 10, 8, 16}, 31, NUMTEXT_PARSE_CORPUS);
 }
 
 }  // namespace

@@ -130,24 +130,7 @@ TEST(RadixParse, UnsignedSixtyFourBitBoundaries) {
 
 TEST(RadixParseModel, RandomCorpusAgreesOnEveryParser) {
   NUMTEXT_SEED_TRACE();
-  const std::vector<test::parser> parsers = test::radix_parsers();
-  test::rng r(43);
-  static const unsigned radices[] = {8, 16, 8, 16, 10};
-  int failures = 0;
-  for (long i = 0; i < NUMTEXT_PARSE_CORPUS && failures < 20; ++i) {
-    std::string t = test::random_text(r, radices[r.range(0, 4)]);
-    std::vector<size_t> lens = test::random_lengths(r, t);
-    for (const test::parser& p : parsers) {
-      for (size_t len : lens) {
-        std::string f = test::compare_with_model(p, t.c_str(), len, t.size());
-        if (!f.empty()) {
-          ADD_FAILURE() << f;
-          ++failures;
-        }
-        if (!p.kind.counted) break;
-      }
-    }
-  }
+  test::run_corpus(test::radix_parsers(), {8, 16, 8, 16, 10}, 43, NUMTEXT_PARSE_CORPUS);
 }
 
 TEST(RadixParseGuard, NoReadPastTheLengthOrTheTerminator) {
