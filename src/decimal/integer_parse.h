@@ -181,7 +181,9 @@ NCV_ALWAYS_INLINE bool accumulate(text_cursor<F>& in, bool negative, std::make_u
       // the largest magnitude is all ones in a power-of-two radix: every d fits
       if (v > limit::bound) return false;
     } else {
-      if (v > limit::bound || (v == limit::bound && d > last)) return false;
+      // v > bound, or v == bound and d > last; tested so that the one branch taken
+      // while v is small does not depend on the digit
+      if (__builtin_expect(v >= limit::bound, 0) && (v > limit::bound || d > last)) return false;
     }
     v = U(v * Radix + d);
     in.next();
