@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Read-only tables of the decimal integer formatters and parsers."""
+"""Read-only tables of the integer formatters and parsers: decimal, octal and
+hexadecimal digit pairs, the digit-value tables of the parsers and the factors of the
+vector decimal parser."""
 import os
 import sys
 
@@ -64,9 +66,91 @@ def decimal_format_tables():
     return "".join(body)
 
 
+
+def digit_value_table(radix):
+    """Entry c (a byte value): the value of c as a digit of `radix`, else `radix`.
+    Hexadecimal letters count in both cases."""
+    table = []
+    for c in range(256):
+        ch = chr(c)
+        if ch in "0123456789"[:min(radix, 10)]:
+            table.append(c - 48)
+        elif radix == 16 and ch in "abcdef":
+            table.append(c - 87)
+        elif radix == 16 and ch in "ABCDEF":
+            table.append(c - 55)
+        else:
+            table.append(radix)
+    return table
+
+
+def check_digit_value_table(table, radix):
+    for c in range(256):
+        ch = chr(c).lower()
+        if ch in "0123456789abcdef" and int(ch, 16) < radix:
+            tablegen.check(table[c] == int(ch, 16), f"ascii_{radix}[{c}]")
+        else:
+            tablegen.check(table[c] == radix, f"ascii_{radix}[{c}] marks a non-digit")
+
+
+def decimal_parse_tables():
+    ascii_10 = digit_value_table(10)
+    check_digit_value_table(ascii_10, 10)
+    tablegen.check(ascii_10[48] == 0 and ascii_10[57] == 9 and ascii_10[47] == 10
+                   and ascii_10[58] == 10 and ascii_10[0] == 10, "ascii_10 rows")
+    # F[n] scales the leading eight-digit group of an n-digit window; K[n] selects the
+    # second group. F[9..12] double as 10^1..10^4 for the tail of a 64-bit number.
+    factors = [1 if n <= 8 else 10 ** (n - 8) for n in range(17)]
+    masks = [0 if n <= 8 else 1 for n in range(17)]
+    tablegen.check(factors[8] == 1 and factors[9] == 10 and factors[12] == 10000
+                   and factors[16] == 100000000 and all(f < 2 ** 31 for f in factors),
+                   "__libkvt_factors rows")
+    tablegen.check(masks[8] == 0 and masks[9] == 1 and masks[16] == 1, "__libkvt_masks rows")
+
+    body = ['#include "common/ncv.h"\n#include "decimal/decimal_parse_tables.h"\n\n']
+    body.append("// entry c: the value of the decimal digit c, 10 for every other byte\n")
+    body.append(tablegen.c_array("uint16_t", "ascii_10", ascii_10, per_line=16, fmt="{:2d}"))
+    body.append("\n// entry n: 1 for n <= 8, 10^(n - 8) above\n")
+    body.append(tablegen.c_array("int32_t", "__libkvt_factors", factors, per_line=9, fmt="{:d}"))
+    body.append("\n// entry n: 0 for n <= 8, 1 above\n")
+    body.append(tablegen.c_array("int32_t", "__libkvt_masks", masks, per_line=17, fmt="{:d}"))
+    return "".join(body)
+
+
+def radix_tables():
+    oct_pairs = [pair_entry(n, 8) for n in range(64)]
+    hex_pairs = [pair_entry(n, 16) for n in range(256)]
+    # lower digit first, as printf's "%02o" / "%02x" reversed
+    for pairs, spec, name in ((oct_pairs, "02o", "to_octdecimal_char_2"), (hex_pairs, "02x", "to_hexdecimal_char_2")):
+        for n, entry in enumerate(pairs):
+            tablegen.check(chr(entry & 0xffff) + chr(entry >> 16) == format(n, spec)[::-1], f"{name}[{n}]")
+    tablegen.check(hex_pairs[0x2a] == 0x320061 and oct_pairs[63] == 0x370037, "digit pair rows")
+    ascii_8 = digit_value_table(8)
+    ascii_16 = digit_value_table(16)
+    check_digit_value_table(ascii_8, 8)
+    check_digit_value_table(ascii_16, 16)
+    tablegen.check(ascii_8[ord("8")] == 8 and ascii_8[ord("9")] == 8 and ascii_8[ord("7")] == 7,
+                   "ascii_8 rows")
+    tablegen.check(ascii_16[ord("A")] == 10 and ascii_16[ord("f")] == 15 and ascii_16[ord("g")] == 16
+                   and ascii_16[ord("G")] == 16, "ascii_16 rows")
+
+    body = ['#include "common/ncv.h"\n#include "radix/radix_tables.h"\n\n']
+    body.append("// entry n: character of n mod 8 in the low 16 bits, of n div 8 above\n")
+    body.append(tablegen.c_array("uint32_t", "to_octdecimal_char_2", oct_pairs))
+    body.append("\n// entry n: character of n mod 16 in the low 16 bits, of n div 16 above\n")
+    body.append(tablegen.c_array("uint32_t", "to_hexdecimal_char_2", hex_pairs))
+    body.append("\n// entry c: the value of the octal digit c, 8 for every other byte\n")
+    body.append(tablegen.c_array("uint16_t", "ascii_8", ascii_8, per_line=16, fmt="{:2d}"))
+    body.append("\n// entry c: the value of the hexadecimal digit c (either case), 16 for every other byte\n")
+    body.append(tablegen.c_array("uint16_t", "ascii_16", ascii_16, per_line=16, fmt="{:2d}"))
+    return "".join(body)
+
+
 def main():
     args = tablegen.parse_args(__doc__)
     tablegen.write(args.out, "src/decimal/decimal_tables.cpp", SCRIPT, decimal_format_tables())
+    tablegen.write(args.out, "src/decimal/decimal_parse_tables.cpp", SCRIPT, decimal_parse_tables())
+    tablegen.write(args.out, "src/radix/radix_tables.cpp", SCRIPT, radix_tables())
 
 
 if __name__ == "__main__":
