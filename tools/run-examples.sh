@@ -35,6 +35,10 @@ echo
 echo "== where the library and glibc read a text differently"
 show numtext parse --compare 1e -nan
 show numtext parse --compare --round zero 1e309
+show numtext parse -t int32 -r 16 --compare 0x1f
+echo
+echo "== the same 32-bit value in the three radices"
+for r in 10 8 16; do show numtext format -t int32 -r $r -- -2147483648; done
 echo
 echo "== a filter: one value per line of standard input"
 printf '%s\n' 0 4294967295 | show numtext format -t uint32

@@ -21,6 +21,7 @@ The help of the tool and of each command lists only the families the library has
     -t, --type TYPE       the type of the values, one of int32 (i32, int, i),
                           uint32 (u32, uint, u), int64 (i64, ll), uint64 (u64,
                           ull); default int64
+    -r, --radix 10|8|16   radix of the integer text (default 10)
     -c, --capacity N      show the bytes written into a buffer of N bytes and the
                           result instead of the text alone
     -d, --discipline D    copy (the _str functions) or terminated (the _string
@@ -51,19 +52,25 @@ The help of the tool and of each command lists only the families the library has
   libnumtext and shows the value, its bit pattern, how many bytes were consumed
   and errno.
   
-    -t, --type TYPE       the type to read, one of float (f, f32), double (d,
-                          f64), long_double (ld, ldouble); default double
+    -t, --type TYPE       the type to read, one of int32 (i32, int, i), uint32
+                          (u32, uint, u), int64 (i64, ll), uint64 (u64, ull),
+                          float (f, f32), double (d, f64), long_double (ld,
+                          ldouble); default double
+    -r, --radix 10|8|16   radix of the integer text (default 10)
     -R, --round DIR       rounding direction: nearest, up, down or zero, several
                           separated by commas, or all (default nearest)
     -l, --length N        read a counted text of N bytes (the _str functions)
                           instead of a zero-terminated one (the _string
-                          functions): a run of N digits (a signed count)
+                          functions); for the floating-point types a run of N
+                          digits (a signed count)
         --exponent E      read TEXT as a run of digits with the decimal exponent E
                           (the floating-point _str functions; the digit count is
                           --length, by default the text's length)
     -E, --escapes         TEXT holds escapes: \0, \n, \t, \\, \xHH
-        --compare         show glibc's answer (strtof, strtod, strtold) beside
-                          each call and mark every difference
+        --entry E         procedure of the dispatched conversions: dispatched
+                          (default), generic or sse4
+        --compare         show glibc's answer (strtoll, strtoull, strtof, strtod,
+                          strtold) beside each call and mark every difference
     -h, --help            show this help
   
   Each call is shown as
