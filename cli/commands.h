@@ -53,7 +53,19 @@ struct table_summary {
   bool entries = false;  // generic and sse4 entries
   std::string types;     // "int32 (i32, int, i), ..."
 };
-table_summary summarize(bool formatters);
+template <typename Row>
+table_summary summarize(std::span<const Row> rows);
+
+// The type a command reads without --type: double once its conversions exist.
+template <typename Row>
+type default_type(std::span<const Row> rows) {
+  return has_type(rows, type::f64) ? type::f64 : type::i64;
+}
+
+// The row the options name, for the layout l; fails with a message naming the option
+// when the table has none.
+template <typename Row>
+const Row* select(std::span<const Row> rows, const choice& c, layout l, family fam);
 
 // Fails unless the processor has every feature the SSE4.2 procedures need.
 void check_sse4_entry();

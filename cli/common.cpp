@@ -1,31 +1,20 @@
 #include <string.h>
 
+#include <type_traits>
+
 #include "commands.h"
 
 namespace cli {
-namespace {
-
-template <typename Table>
-void note(table_summary& s, const Table& rows, std::vector<bool>& seen) {
-  for (const auto& r : rows) {
+template <typename Row>
+table_summary summarize(std::span<const Row> rows) {
+  table_summary s;
+  for (const Row& r : rows) {
     (is_float(r.t) ? s.floats : s.integers) = true;
     if (r.l == layout::oct || r.l == layout::hex) s.radix = true;
     if (r.ent != entry::dispatched) s.entries = true;
-    seen[static_cast<size_t>(r.t)] = true;
   }
-}
-
-}  // namespace
-
-table_summary summarize(bool formatters_table) {
-  table_summary s;
-  std::vector<bool> seen(7);
-  if (formatters_table)
-    note(s, formatters(), seen);
-  else
-    note(s, parsers(), seen);
   for (const type_name& n : type_names()) {
-    if (!seen[static_cast<size_t>(n.t)]) continue;
+    if (!has_type(rows, n.t)) continue;
     if (!s.types.empty()) s.types += ", ";
     s.types += n.names[0];
     const char* sep = " (";
@@ -38,6 +27,27 @@ table_summary summarize(bool formatters_table) {
   }
   return s;
 }
+
+template <typename Row>
+const Row* select(std::span<const Row> rows, const choice& c, layout l, family fam) {
+  entry e = resolve_entry(c);
+  if (const Row* r = find(rows, c.t, l, fam, e)) {
+    if (e == entry::sse4) check_sse4_entry();
+    return r;
+  }
+  if (!has_type(rows, c.t))
+    fail("--type %s: no %s for this type (types: %s)", name_of(c.t),
+         std::is_same_v<Row, formatter> ? "formatter" : "parser", summarize(rows).types.c_str());
+  if (find(rows, c.t, l, fam, entry::dispatched) != nullptr)
+    fail("--entry %s: only the decimal integer conversions have one", name_of(e));
+  fail("%s %s: not available for %s", is_float_layout(l) ? "--style" : "--radix", name_of(l),
+       name_of(c.t));
+}
+
+template table_summary summarize(std::span<const formatter>);
+template table_summary summarize(std::span<const parser>);
+template const formatter* select(std::span<const formatter>, const choice&, layout, family);
+template const parser* select(std::span<const parser>, const choice&, layout, family);
 
 bool have_parsers() { return !parsers().empty(); }
 

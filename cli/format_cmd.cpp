@@ -35,7 +35,7 @@ struct format_job {
 };
 
 void print_help() {
-  table_summary s = summarize(true);
+  table_summary s = summarize(formatters());
   output& o = out();
   o.put(
       "Usage: numtext format [OPTION]... [VALUE]...\n"
@@ -90,37 +90,10 @@ void print_help() {
       "capacity; 2 for a bad option or value.");
 }
 
-type default_type() {
-  for (type t : {type::f64, type::i64})
-    if (find_formatter(t, is_float(t) ? layout::g : layout::dec, family::string,
-                       entry::dispatched) != nullptr)
-      return t;
-  return type::i64;
-}
-
-// The formatter named by the options; fails when the table has none.
-const formatter* select_formatter(const choice& c, family fam) {
-  layout l = resolve_layout(c);
-  entry e = resolve_entry(c);
-  const formatter* f = find_formatter(c.t, l, fam, e);
-  if (f == nullptr && find_formatter(c.t, l, fam, entry::dispatched) != nullptr)
-    fail("--entry %s: only the decimal integer conversions have one", name_of(e));
-  if (f == nullptr) {
-    if (find_formatter(c.t, is_float(c.t) ? layout::g : layout::dec, fam, entry::dispatched) ==
-        nullptr)
-      fail("--type %s: no formatter for this type (types: %s)", name_of(c.t),
-           summarize(true).types.c_str());
-    fail("%s %s: not available for %s", is_float(c.t) ? "--style" : "--radix", name_of(l),
-         name_of(c.t));
-  }
-  if (e == entry::sse4) check_sse4_entry();
-  return f;
-}
-
 format_job setup(int argc, char** argv, std::vector<const char*>* values) {
   format_job j;
   choice c;
-  c.t = default_type();
+  c.t = default_type(formatters());
   family fam = family::string;
   const char* precision = nullptr;
   std::string precision_opt;
@@ -150,7 +123,7 @@ format_job setup(int argc, char** argv, std::vector<const char*>* values) {
       common_option(c, id, scan.current(), val);
     }
   }
-  j.f = select_formatter(c, fam);
+  j.f = select(formatters(), c, resolve_layout(c), fam);
   if (precision != nullptr) {
     if (!is_float(c.t))
       fail("%s '%s': only the floating-point types have a precision", precision_opt.c_str(),

@@ -33,7 +33,7 @@ struct parse_job {
 };
 
 void print_help() {
-  table_summary s = summarize(false);
+  table_summary s = summarize(parsers());
   output& o = out();
   o.put(
       "Usage: numtext parse [OPTION]... [TEXT]...\n"
@@ -47,8 +47,9 @@ void print_help() {
     o.put_option("  -R, --round DIR",
                  "rounding direction: nearest, up, down or zero, several separated by "
                  "commas, or all (default nearest)");
-  std::string length = "read a counted text of N bytes (the _str functions) instead of a "
-                       "zero-terminated one (the _string functions)";
+  std::string length =
+      "read a counted text of N bytes (the _str functions) instead of a "
+      "zero-terminated one (the _string functions)";
   if (s.floats)
     length += s.integers ? "; for the floating-point types a run of N digits (a signed count)"
                          : ": a run of N digits (a signed count)";
@@ -77,33 +78,10 @@ void print_help() {
       "option or text.\n");
 }
 
-type default_type() {
-  for (type t : {type::f64, type::i64})
-    if (find_parser(t, layout::dec, family::string, entry::dispatched) != nullptr) return t;
-  return type::i64;
-}
-
-const parser* select_parser(const choice& c, family fam) {
-  // The floating-point parsers read decimal text only: no radix, and no style.
-  layout l = is_float(c.t) ? (resolve_layout(c), layout::dec) : resolve_layout(c);
-  entry e = resolve_entry(c);
-  const parser* p = find_parser(c.t, l, fam, e);
-  if (p == nullptr && find_parser(c.t, l, fam, entry::dispatched) != nullptr)
-    fail("--entry %s: only the decimal integer conversions have one", name_of(e));
-  if (p == nullptr) {
-    if (find_parser(c.t, layout::dec, family::string, entry::dispatched) == nullptr)
-      fail("--type %s: no parser for this type (types: %s)", name_of(c.t),
-           summarize(false).types.c_str());
-    fail("--radix %s: not available for %s", name_of(l), name_of(c.t));
-  }
-  if (e == entry::sse4) check_sse4_entry();
-  return p;
-}
-
 parse_job setup(int argc, char** argv, std::vector<const char*>* texts) {
   parse_job j;
   choice c;
-  c.t = default_type();
+  c.t = default_type(parsers());
   const char* exponent = nullptr;
   const char* length = nullptr;
   std::string exponent_opt, length_opt;
@@ -131,7 +109,10 @@ parse_job setup(int argc, char** argv, std::vector<const char*>* texts) {
   if (exponent != nullptr && !is_float(c.t))
     fail("%s '%s': only the floating-point types read a digit run", exponent_opt.c_str(), exponent);
   bool counted = length != nullptr || exponent != nullptr;
-  j.p = select_parser(c, counted ? family::str : family::string);
+  // The floating-point parsers read decimal text only: no radix, and no style.
+  layout l = resolve_layout(c);
+  j.p =
+      select(parsers(), c, is_float(c.t) ? layout::dec : l, counted ? family::str : family::string);
   if (length != nullptr) {
     j.length_given = true;
     j.length =

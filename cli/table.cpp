@@ -185,18 +185,6 @@ int bit_width(type t) {
 std::span<const formatter> formatters() { return formatter_table; }
 std::span<const parser> parsers() { return parser_table; }
 
-const formatter* find_formatter(type t, layout l, family fam, entry ent) {
-  for (const formatter& f : formatters())
-    if (f.t == t && f.l == l && f.fam == fam && f.ent == ent) return &f;
-  return nullptr;
-}
-
-const parser* find_parser(type t, layout l, family fam, entry ent) {
-  for (const parser& p : parsers())
-    if (p.t == t && p.l == l && p.fam == fam && p.ent == ent) return &p;
-  return nullptr;
-}
-
 std::span<const type_name> type_names() { return type_name_table; }
 
 const char* name_of(type t) {

@@ -51,29 +51,36 @@ struct parse_input {
 using format_call = int32_t (*)(char* buf, size_t cap, int32_t precision, const value& v);
 using parse_call = value (*)(const parse_input& in, char** end);
 
-struct formatter {
+// One line of a table: the library function that converts type t in layout l under
+// family fam, by the procedure ent.
+template <typename Call>
+struct conversion {
   type t;
   layout l;
   family fam;
   entry ent;
   const char* name;
-  format_call call;
+  Call call;
 };
-
-struct parser {
-  type t;
-  layout l;
-  family fam;
-  entry ent;
-  const char* name;
-  parse_call call;
-};
+using formatter = conversion<format_call>;
+using parser = conversion<parse_call>;
 
 std::span<const formatter> formatters();
 std::span<const parser> parsers();
 
-const formatter* find_formatter(type t, layout l, family fam, entry ent);
-const parser* find_parser(type t, layout l, family fam, entry ent);
+template <typename Row>
+const Row* find(std::span<const Row> rows, type t, layout l, family fam, entry ent) {
+  for (const Row& r : rows)
+    if (r.t == t && r.l == l && r.fam == fam && r.ent == ent) return &r;
+  return nullptr;
+}
+
+template <typename Row>
+bool has_type(std::span<const Row> rows, type t) {
+  for (const Row& r : rows)
+    if (r.t == t) return true;
+  return false;
+}
 
 // Names as the user writes them; every type has its short code and long word from the
 // library's naming grammar besides a width-based name.
