@@ -135,7 +135,7 @@ int hex_value(char c) {
   return -1;
 }
 
-// \0 \n \t \\ \xHH; null on a malformed escape.
+// \0 \n \t \\ \xHH; false on a malformed escape.
 bool decode_escapes(std::string_view s, std::string* text) {
   text->clear();
   for (size_t i = 0; i < s.size(); ++i) {
