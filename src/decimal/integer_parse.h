@@ -9,7 +9,6 @@
 #ifndef NCV_DECIMAL_INTEGER_PARSE_H
 #define NCV_DECIMAL_INTEGER_PARSE_H
 
-
 #include <type_traits>
 
 #include "common/locale_space.h"
