@@ -9,10 +9,9 @@
 #ifndef NCV_DECIMAL_INTEGER_PARSE_H
 #define NCV_DECIMAL_INTEGER_PARSE_H
 
-#include <ctype.h>
-
 #include <type_traits>
 
+#include "common/locale_space.h"
 #include "common/ncv.h"
 #include "decimal/decimal_parse_tables.h"
 
@@ -109,8 +108,7 @@ struct magnitude_limit {
 // text that starts with one needs no look-up.
 NCV_ALWAYS_INLINE void skip_space(text_cursor<input::terminated>& in) {
   if (in.peek() - '0' < 10) return;
-  const unsigned short* cls = *__ctype_b_loc();
-  while (cls[in.peek()] & (unsigned short)_ISspace) in.next();
+  in = text_cursor<input::terminated>(skip_locale_space(in.pos()), 0);
 }
 NCV_ALWAYS_INLINE void skip_space(text_cursor<input::counted>&) {}
 

@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <strings.h>
 
+#include "common/locale_space.h"
 #include "common/ncv.h"
 
 namespace ncv {
@@ -176,9 +177,7 @@ typename Format::value parse_word(const char* text, const char* p, int negative,
 // point and an optional exponent, or a word.
 template <class Format>
 typename Format::value parse_text(const char* text, char** end) {
-  const unsigned short* classes = *__ctype_b_loc();
-  const char* p = text;
-  while (classes[(unsigned char)*p] & _ISspace) ++p;
+  const char* p = skip_locale_space(text);
   int negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   if (!is_digit(*p) && !(*p == '.' && is_digit(p[1]))) return parse_word<Format>(text, p, negative, end);

@@ -11,24 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "numtext.h"
-
-// The portable and SSE4.2 targets have a period in their names.
-#define NUMTEXT_TEST_PARAMS_counted (const char*, size_t, char**)
-#define NUMTEXT_TEST_PARAMS_terminated (const char*, char**)
-#define NUMTEXT_TEST_DECIMAL_PARSERS(X)       \
-  X(__NCV_str_to_i, int32_t, counted)         \
-  X(__NCV_str_to_u, uint32_t, counted)        \
-  X(__NCV_str_to_ll, int64_t, counted)        \
-  X(__NCV_str_to_ull, uint64_t, counted)      \
-  X(__NCV_string_to_int, int32_t, terminated) \
-  X(__NCV_string_to_uint, uint32_t, terminated) \
-  X(__NCV_string_to_int64, int64_t, terminated) \
-  X(__NCV_string_to_uint64, uint64_t, terminated)
-#define NUMTEXT_TEST_DECLARE_TARGETS(base, T, form)                                \
-  extern "C" T base##_A NUMTEXT_TEST_PARAMS_##form __asm__(#base ".A");            \
-  extern "C" T base##_P NUMTEXT_TEST_PARAMS_##form __asm__(#base ".P");
-NUMTEXT_TEST_DECIMAL_PARSERS(NUMTEXT_TEST_DECLARE_TARGETS)
+#include "support/names.h"
 
 namespace test {
 

@@ -1,25 +1,13 @@
-// The exported names that C cannot spell ("B.A", "B.P"), declared for the tests.
+// The lists of dispatched conversions and the declarations of their names that C
+// cannot spell ("B.A", "B.P"), shared with the library so that the tests run through
+// exactly the names it defines.
 #ifndef NUMTEXT_TEST_NAMES_H
 #define NUMTEXT_TEST_NAMES_H
 
-#include <stddef.h>
-#include <stdint.h>
-
+#include "dispatch/dispatched.h"
 #include "numtext.h"
 
-#define NUMTEXT_TEST_FORMATTERS(X)         \
-  X(__NCV_i_to_str, int32_t, copy)         \
-  X(__NCV_u_to_str, uint32_t, copy)        \
-  X(__NCV_ll_to_str, int64_t, copy)        \
-  X(__NCV_ull_to_str, uint64_t, copy)      \
-  X(__NCV_int_to_string, int32_t, terminated) \
-  X(__NCV_uint_to_string, uint32_t, terminated) \
-  X(__NCV_int64_to_string, int64_t, terminated) \
-  X(__NCV_uint64_to_string, uint64_t, terminated)
-
-#define NUMTEXT_TEST_DECLARE_DOTTED_FORMATTER(base, T, disc)                         \
-  extern "C" int32_t base##_A(char* buf, size_t cap, T value) __asm__(#base ".A"); \
-  extern "C" int32_t base##_P(char* buf, size_t cap, T value) __asm__(#base ".P");
-NUMTEXT_TEST_FORMATTERS(NUMTEXT_TEST_DECLARE_DOTTED_FORMATTER)
+#define NUMTEXT_TEST_FORMATTERS NCV_DECIMAL_FORMATTERS
+#define NUMTEXT_TEST_DECIMAL_PARSERS NCV_DECIMAL_PARSERS
 
 #endif
