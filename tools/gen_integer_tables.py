@@ -121,9 +121,9 @@ def radix_tables():
     oct_pairs = [pair_entry(n, 8) for n in range(64)]
     hex_pairs = [pair_entry(n, 16) for n in range(256)]
     # lower digit first, as printf's "%02o" / "%02x" reversed
-    for pairs, spec, name in ((oct_pairs, "02o", "to_octdecimal_char_2"), (hex_pairs, "02x", "to_hexdecimal_char_2")):
+    for pairs, digit_format, name in ((oct_pairs, "02o", "to_octdecimal_char_2"), (hex_pairs, "02x", "to_hexdecimal_char_2")):
         for n, entry in enumerate(pairs):
-            tablegen.check(chr(entry & 0xffff) + chr(entry >> 16) == format(n, spec)[::-1], f"{name}[{n}]")
+            tablegen.check(chr(entry & 0xffff) + chr(entry >> 16) == format(n, digit_format)[::-1], f"{name}[{n}]")
     tablegen.check(hex_pairs[0x2a] == 0x320061 and oct_pairs[63] == 0x370037, "digit pair rows")
     ascii_8 = digit_value_table(8)
     ascii_16 = digit_value_table(16)
