@@ -113,6 +113,13 @@ const formatter formatter_table[] = {
     NT_FORMAT1(u32, hex, string, __NCV_uint_to_hex_string),
     NT_FORMAT1(i64, hex, string, __NCV_int64_to_hex_string),
     NT_FORMAT1(u64, hex, string, __NCV_uint64_to_hex_string),
+    // double
+    NT_FORMAT1(f64, g, str, __NCV_d_to_str),
+    NT_FORMAT1(f64, e, str, __NCV_d_to_str_e),
+    NT_FORMAT1(f64, f, str, __NCV_d_to_str_f),
+    NT_FORMAT1(f64, g, string, __NCV_double_to_string),
+    NT_FORMAT1(f64, e, string, __NCV_double_to_string_e),
+    NT_FORMAT1(f64, f, string, __NCV_double_to_string_f),
 };
 
 const parser parser_table[] = {

@@ -21,9 +21,17 @@ show() {
 }
 
 echo
-echo "== the two output disciplines at a capacity too small for the text"
+echo "== the same value in the three styles of printf"
+for s in g e f; do show numtext format -s $s -p 3 1234.5678; done
+echo
+echo "== a rounding direction changing the text"
+show numtext format -s f -p 2 --round all 0.125
+echo
+echo "== the two output disciplines at a capacity too small for the text, beside glibc"
 show numtext format -t int32 -c 4 -d copy -- -12345
 show numtext format -t int32 -c 4 -d terminated -- -12345
+show numtext format -s e -p 3 -c 6 -d copy --compare 1234.5678
+show numtext format -s e -p 3 -c 6 -d terminated --compare 1234.5678
 echo
 echo "== the full length is returned also from capacity 0, beside glibc's snprintf"
 show numtext format -t int64 -c 0 --compare -- -9223372036854775808

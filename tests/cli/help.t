@@ -20,8 +20,13 @@ The help of the tool and of each command lists only the families the library has
   
     -t, --type TYPE       the type of the values, one of int32 (i32, int, i),
                           uint32 (u32, uint, u), int64 (i64, ll), uint64 (u64,
-                          ull); default int64
+                          ull), double (d, f64); default double
     -r, --radix 10|8|16   radix of the integer text (default 10)
+    -s, --style g|e|f     floating-point style, that of printf's %g, %e or %f
+                          (default g)
+    -p, --precision N     floating-point precision (default 6)
+    -R, --round DIR       rounding direction: nearest, up, down or zero, several
+                          separated by commas, or all (default nearest)
     -c, --capacity N      show the bytes written into a buffer of N bytes and the
                           result instead of the text alone
     -d, --discipline D    copy (the _str functions) or terminated (the _string
@@ -32,11 +37,12 @@ The help of the tool and of each command lists only the families the library has
                           every difference
     -h, --help            show this help
   
-  An integer VALUE is decimal or 0x-prefixed hexadecimal with an optional sign. A
-  value out of the type's range is refused.
+  An integer VALUE is decimal or 0x-prefixed hexadecimal with an optional sign; a
+  floating-point VALUE is any text strtod reads whole (1.5, -2e-3, 0x1p-1074, inf,
+  -nan), rounded to nearest. A value out of the type's range is refused.
   
   With --capacity or --compare each call is shown as
-    FUNCTION(buf, CAPACITY, VALUE) = RESULT  BYTES
+    FUNCTION(buf, CAPACITY, [PRECISION, ]VALUE) = RESULT  BYTES
   where BYTES are the bytes written, as a C string literal (\0 is a zero byte, \n
   a newline, \t a tab, \xHH any other byte outside printable ASCII), and (N
   untouched) the bytes left as they were. Without --capacity the capacity is the
