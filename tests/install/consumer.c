@@ -22,6 +22,8 @@ int main(void) {
   failures += check("__NCV_int_to_string", buf, n, "-2147483648");
   n = __NCV_ull_to_str(buf, sizeof buf, 18446744073709551615u);
   failures += check("__NCV_ull_to_str", buf, n, "18446744073709551615");
+  n = __NCV_double_to_string(buf, sizeof buf, 6, 1234567.0);
+  failures += check("__NCV_double_to_string", buf, n, "1.23457e+06");
   {
     char *end;
     double x = __NCV_string_to_double("  -1.5e3 rest", &end);
