@@ -83,6 +83,41 @@ int32_t __NCV_uint64_to_string_sse4(char *buf, size_t cap, uint64_t value);
 
 /* (floating-point formatting: declarations go here) */
 
+/*
+ * float formatting.
+ *
+ * T is exactly the text of printf's "%.*g", "%.*e" and "%.*f" for the value widened
+ * to double, with the same precision and under the calling thread's rounding
+ * direction ("nan", "-nan", "inf", "-inf" and "-0" included); a negative precision
+ * means 6. Returns L. General precisions up to 9, exponential ones up to 8 and fixed
+ * ones up to 6 (fixed only for magnitudes below 10^(18 - precision)) are converted
+ * here without allocating; all others go to libc's snprintf. There the "_str" names
+ * print through a heap buffer and return 0, writing nothing, when it cannot be
+ * allocated; a negative result of libc is passed on. No errno is set.
+ */
+int32_t __NCV_f_to_str(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_f_to_str_e(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_f_to_str_f(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_float_to_string(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_float_to_string_e(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_float_to_string_f(char *buf, size_t cap, int32_t precision, float value);
+
+/*
+ * long double formatting (x87 80-bit extended).
+ *
+ * T is the text of libc's "%.*Lg", "%.*Le" and "%.*Lf" with the precision passed
+ * unchanged (negative means 6), and the result is libc's: L, or negative when libc
+ * fails. Every call goes to libc's snprintf; the "_str" names print through a heap
+ * buffer and return 0, writing nothing, when it cannot be allocated. No errno is set
+ * by the library.
+ */
+int32_t __NCV_ld_to_str(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_ld_to_str_e(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_ld_to_str_f(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_long_double_to_string(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_long_double_to_string_e(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_long_double_to_string_f(char *buf, size_t cap, int32_t precision, long double value);
+
 /* (decimal integer parsing: declarations go here) */
 
 /* (octal and hexadecimal integer parsing: declarations go here) */
@@ -90,6 +125,18 @@ int32_t __NCV_uint64_to_string_sse4(char *buf, size_t cap, uint64_t value);
 /* (floating-point parsing: declarations go here) */
 
 /* (formatted printing, c99_snprintf: declaration goes here) */
+
+/*
+ * Formatted printing.
+ *
+ * c99_snprintf is vsnprintf: the same text, result and rule for cap (the terminated
+ * discipline). It runs through libc's fortified entry, so a "%n" in a format held in
+ * writable memory and inconsistent "%N$" operands make libc abort the process.
+ */
+#if defined(__GNUC__)
+__attribute__((format(printf, 3, 4)))
+#endif
+int32_t c99_snprintf(char *buf, size_t cap, const char *format, ...);
 
 #ifdef __cplusplus
 }
