@@ -81,7 +81,30 @@ int32_t __NCV_uint64_to_string_sse4(char *buf, size_t cap, uint64_t value);
 
 /* (octal and hexadecimal integer formatting: declarations go here) */
 
-/* (floating-point formatting: declarations go here) */
+/*
+ * Floating-point formatting.
+ *
+ * T is the text of printf's "%.*g" (no suffix), "%.*e" ("_e") or "%.*f" ("_f") for
+ * the same precision and value, byte for byte, as glibc prints it: "nan", "-nan",
+ * "inf", "-inf" for the special values, "-" kept for negative zero. A negative
+ * precision acts as 6; in the general style 0 acts as 1. The value is rounded in the
+ * calling thread's current rounding direction (to nearest with ties to even, toward
+ * zero, upward, downward), exactly as printf rounds it there. Returns L; the library
+ * sets no errno.
+ *
+ * Small precisions are converted natively (double: up to 18 for "%g", 17 for "%e",
+ * and 6 for "%f" with |value| < 10^(18 - precision)); the rest is printed by libc's
+ * snprintf. On that path a "_str" function prints through a staging buffer from
+ * malloc and returns 0, writing nothing, if that allocation fails, and any function
+ * returns libc's negative result if libc fails. Only the bytes of the discipline are
+ * written, on every path.
+ */
+int32_t __NCV_d_to_str(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_d_to_str_e(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_d_to_str_f(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_double_to_string(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_double_to_string_e(char *buf, size_t cap, int32_t precision, double value);
+int32_t __NCV_double_to_string_f(char *buf, size_t cap, int32_t precision, double value);
 
 /*
  * float formatting.
