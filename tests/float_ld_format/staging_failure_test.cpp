@@ -11,6 +11,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -84,6 +85,16 @@ path bind(const char* name, int32_t (*f)(char*, size_t, int32_t, V), int32_t pre
 // Every copy-discipline path that prints through libc.
 std::vector<path> staged_paths() {
   return {
+      NUMTEXT_PATH(__NCV_d_to_str, 19, 0.1),
+      NUMTEXT_PATH(__NCV_d_to_str_e, 18, -1e300),
+      NUMTEXT_PATH(__NCV_d_to_str_f, 7, 0.5),
+      NUMTEXT_PATH(__NCV_d_to_str_f, 6, 1e12),
+      NUMTEXT_PATH(__NCV_d_to_str_f, 2, -__builtin_inf()),
+      NUMTEXT_PATH(__NCV_f_to_str, 10, 0.1f),
+      NUMTEXT_PATH(__NCV_f_to_str_e, 9, -3.5e-40f),
+      NUMTEXT_PATH(__NCV_f_to_str_f, 7, 0.5f),
+      NUMTEXT_PATH(__NCV_f_to_str_f, 6, 1e13f),
+      NUMTEXT_PATH(__NCV_f_to_str_f, -1, __builtin_nanf("")),
       NUMTEXT_PATH(__NCV_ld_to_str, 6, 1.25L),
       NUMTEXT_PATH(__NCV_ld_to_str_e, -1, -3.5e-3000L),
       NUMTEXT_PATH(__NCV_ld_to_str_f, 2, 1e4000L),
@@ -91,9 +102,26 @@ std::vector<path> staged_paths() {
   };
 }
 
+// Paths converted by the library itself, which allocate nothing.
+std::vector<path> native_paths() {
+  return {
+      NUMTEXT_PATH(__NCV_d_to_str, 18, 0.1),
+      NUMTEXT_PATH(__NCV_d_to_str_e, 17, -1e300),
+      NUMTEXT_PATH(__NCV_d_to_str_f, 6, 999999999999.9999),
+      NUMTEXT_PATH(__NCV_f_to_str, 9, 0.1f),
+      NUMTEXT_PATH(__NCV_f_to_str_e, 8, -3.5e-40f),
+      NUMTEXT_PATH(__NCV_f_to_str_f, 6, 999999.94f),
+  };
+}
+
 // Their terminated twins, which print on the caller's buffer and allocate nothing.
 std::vector<path> unstaged_paths() {
   return {
+      NUMTEXT_PATH(__NCV_double_to_string, 19, 0.1),
+      NUMTEXT_PATH(__NCV_double_to_string_f, 6, 1e12),
+      NUMTEXT_PATH(__NCV_float_to_string, 10, 0.1f),
+      NUMTEXT_PATH(__NCV_float_to_string_e, 9, -3.5e-40f),
+      NUMTEXT_PATH(__NCV_float_to_string_f, 7, 0.5f),
       NUMTEXT_PATH(__NCV_long_double_to_string, 6, 1.25L),
       NUMTEXT_PATH(__NCV_long_double_to_string_e, -1, -3.5e-3000L),
       NUMTEXT_PATH(__NCV_long_double_to_string_f, 2, 1e4000L),
@@ -121,7 +149,8 @@ class StagingFailure : public ::testing::Test {
       refusing = false;
       EXPECT_EQ(r, want_result) << p.name << " capacity " << cap;
       if (buffer_untouched) {
-        EXPECT_EQ(std::string(buf.begin(), buf.end()), std::string(4096, '#')) << p.name << " capacity " << cap;
+        EXPECT_EQ(std::count(buf.begin(), buf.end(), '#'), 4096) << p.name << " capacity " << cap << " wrote \""
+                                                                << std::string(buf.data(), 16) << "...\"";
       }
     }
     return refused.load() - before;
@@ -144,8 +173,10 @@ TEST_F(StagingFailure, CapacityZeroNeedsNoStaging) {
   }
 }
 
-TEST_F(StagingFailure, TerminatedPathsDoNotAllocate) {
-  for (const path& p : unstaged_paths()) {
+TEST_F(StagingFailure, OtherPathsDoNotAllocate) {
+  std::vector<path> paths = unstaged_paths();
+  for (path& p : native_paths()) paths.push_back(p);
+  for (const path& p : paths) {
     int32_t want = p.call(nullptr, 0);
     EXPECT_EQ(refused_during(p, want, false), 0) << p.name;
   }
