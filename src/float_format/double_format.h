@@ -30,7 +30,10 @@ inline constexpr uint64_t f64_fraction = (uint64_t(1) << 52) - 1;
 // An opaque step: the compiler may neither fold a value through it nor move the
 // arithmetic that uses it, so the addition below happens at run time, in the
 // rounding direction of the call.
-NCV_ALWAYS_INLINE void opaque(double& v) { __asm__ volatile("" : "+x"(v)); }
+template <class Float>
+NCV_ALWAYS_INLINE void opaque(Float& v) {
+  __asm__ volatile("" : "+x"(v));
+}
 
 // h plus i in {0, 1}: h + m (0 <= m < 1, the class of what lies beyond h) rounded to
 // an integer in the caller's rounding direction, applied to the signed value. The
@@ -94,25 +97,36 @@ NCV_ALWAYS_INLINE rounded_decimal significant_digits(uint64_t magnitude, int32_t
   return round_to_digits(q, k, hint, n, negative);
 }
 
-// "%.*g": precision 0 acts as 1, a negative one as 6; above 18, libc prints.
-template <discipline D>
-int32_t format_double_general(char* buf, size_t cap, int32_t precision, double value) {
-  if (precision > general_native_max) return delegate_print<D>(buf, cap, "%.*g", precision, value);
-  int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
+// The frame of the general and exponential styles: the sign, "nan" or "inf", zero
+// through put_zero(out), and any other value rounded to n significant digits
+// (1 <= n <= 18) through put_digits(out, digits, x), x the first digit's exponent.
+template <discipline D, class Zero, class Digits>
+NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, double value, int32_t n, Zero put_zero,
+                                             Digits put_digits) {
   uint64_t bits = bit_cast<uint64_t>(value);
   text_sink<D> out(buf, cap);
   uint64_t magnitude = put_sign(out, bits);
   if (magnitude >= f64_infinity) {
     put_nan_or_inf(out, magnitude > f64_infinity);
   } else if (magnitude == 0) {
-    out.put('0');
+    put_zero(out);
   } else {
-    rounded_decimal r = significant_digits(magnitude, p, bits >> 63);
+    rounded_decimal r = significant_digits(magnitude, n, bits >> 63);
     char digits[18];
     decimal_digits<18>(digits, r.v);
-    put_general(out, digits, p, r.x);
+    put_digits(out, digits, r.x);
   }
   return out.finish();
+}
+
+// "%.*g": precision 0 acts as 1, a negative one as 6; above 18, libc prints.
+template <discipline D>
+int32_t format_double_general(char* buf, size_t cap, int32_t precision, double value) {
+  if (precision > general_native_max) return delegate_print<D>(buf, cap, "%.*g", precision, value);
+  int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
+  return format_significant<D>(
+      buf, cap, value, p, [](text_sink<D>& out) { out.put('0'); },
+      [p](text_sink<D>& out, const char* digits, int32_t x) { put_general(out, digits, p, x); });
 }
 
 // "%.*e": a negative precision acts as 6; from 18 on, libc prints.
@@ -120,21 +134,13 @@ template <discipline D>
 int32_t format_double_exponential(char* buf, size_t cap, int32_t precision, double value) {
   if (precision > exponential_native_max) return delegate_print<D>(buf, cap, "%.*e", precision, value);
   int32_t p = precision < 0 ? 6 : precision;
-  uint64_t bits = bit_cast<uint64_t>(value);
-  text_sink<D> out(buf, cap);
-  uint64_t magnitude = put_sign(out, bits);
-  if (magnitude >= f64_infinity) {
-    put_nan_or_inf(out, magnitude > f64_infinity);
-  } else if (magnitude == 0) {
-    put_zero_digits(out, p);
-    put_exponent(out, 0);
-  } else {
-    rounded_decimal r = significant_digits(magnitude, p + 1, bits >> 63);
-    char digits[18];
-    decimal_digits<18>(digits, r.v);
-    put_exponential(out, digits, p + 1, r.x);
-  }
-  return out.finish();
+  return format_significant<D>(
+      buf, cap, value, p + 1,
+      [p](text_sink<D>& out) {
+        put_zero_digits(out, p);
+        put_exponent(out, 0);
+      },
+      [p](text_sink<D>& out, const char* digits, int32_t x) { put_exponential(out, digits, p + 1, x); });
 }
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and

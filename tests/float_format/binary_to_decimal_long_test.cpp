@@ -1,9 +1,9 @@
 // Long sweep of the cores against the exact model: every positive finite float, and a
 // large sample of random double patterns, spread over all processors.
 #include <gtest/gtest.h>
-#include <string.h>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -55,12 +55,10 @@ TEST(Binary32ToDecimalLong, EveryFloat) {
   sweep s;
   s.run(0x7f7fffff, [&](uint64_t begin, uint64_t end, unsigned) {
     for (uint64_t b = begin + 1; b <= end; ++b) {
-      float x;
       uint32_t bits = uint32_t(b);
-      memcpy(&x, &bits, 4);
       model::decimal got;
       got.q = __NCV_binary32_to_decimal(bits, &got.k, &got.hint);
-      model::decimal want = model::binary32(x);
+      model::decimal want = model::binary32(std::bit_cast<float>(bits));
       if (!(got == want)) s.fail(describe(b, got, want));
     }
   });
@@ -75,11 +73,9 @@ TEST(Binary64ToDecimalLong, RandomPatterns) {
     test::rng rng(1000 + worker);
     for (uint64_t i = begin; i < end; ++i) {
       uint64_t bits = rng.range(1, 0x7fefffffffffffff);
-      double x;
-      memcpy(&x, &bits, 8);
       model::decimal got;
       got.q = __NCV_binary64_to_decimal(bits, &got.k, &got.hint);
-      model::decimal want = model::binary64(x);
+      model::decimal want = model::binary64(std::bit_cast<double>(bits));
       if (!(got == want)) s.fail(describe(bits, got, want));
     }
   });

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,26 +16,10 @@
 
 namespace {
 
-uint64_t bits_of(double x) {
-  uint64_t b;
-  memcpy(&b, &x, 8);
-  return b;
-}
-uint32_t bits_of(float x) {
-  uint32_t b;
-  memcpy(&b, &x, 4);
-  return b;
-}
-double double_of(uint64_t b) {
-  double x;
-  memcpy(&x, &b, 8);
-  return x;
-}
-float float_of(uint32_t b) {
-  float x;
-  memcpy(&x, &b, 4);
-  return x;
-}
+uint64_t bits_of(double x) { return std::bit_cast<uint64_t>(x); }
+uint32_t bits_of(float x) { return std::bit_cast<uint32_t>(x); }
+double double_of(uint64_t b) { return std::bit_cast<double>(b); }
+float float_of(uint32_t b) { return std::bit_cast<float>(b); }
 
 model::decimal core(double x) {
   model::decimal d;
@@ -136,64 +122,44 @@ TEST(Binary32ToDecimal, StatedCases) {
   }
 }
 
-// Every power of two, with its neighbours.
-TEST(Binary64ToDecimal, PowersOfTwo) {
-  std::vector<double> xs;
-  for (int e = -1074; e <= 1023; ++e) {
-    double p = ldexp(1.0, e);
+// Every power of two of the format, with its neighbours.
+template <class F>
+std::vector<F> powers_of_two(int lowest, int highest) {
+  std::vector<F> xs;
+  for (int e = lowest; e <= highest; ++e) {
+    F p = std::ldexp(F(1), e);
     xs.push_back(p);
-    xs.push_back(nextafter(p, INFINITY));
-    if (e > -1074) xs.push_back(nextafter(p, 0.0));
+    xs.push_back(std::nextafter(p, F(INFINITY)));
+    if (e > lowest) xs.push_back(std::nextafter(p, F(0)));
   }
-  check_all(xs);
+  return xs;
 }
 
-TEST(Binary32ToDecimal, PowersOfTwo) {
-  std::vector<float> xs;
-  for (int e = -149; e <= 127; ++e) {
-    float p = ldexpf(1.0f, e);
-    xs.push_back(p);
-    xs.push_back(nextafterf(p, INFINITY));
-    if (e > -149) xs.push_back(nextafterf(p, 0.0f));
-  }
-  check_all(xs);
-}
-
-// The doubles on both sides of every power of ten from 1e-324 to 1e308, three ulps each
+// The values on both sides of the powers of ten 10^lowest to 10^highest, `ulps` each
 // way: k changes there, and so does the significand's digit count.
-TEST(Binary64ToDecimal, NeighboursOfPowersOfTen) {
-  std::vector<double> xs;
-  for (int p = -324; p <= 308; ++p) {
+template <class F>
+std::vector<F> neighbours_of_powers_of_ten(int lowest, int highest, int ulps) {
+  std::vector<F> xs;
+  for (int p = lowest; p <= highest; ++p) {
     char text[16];
     snprintf(text, sizeof text, "1e%d", p);
-    double x = strtod(text, nullptr);
-    double up = x, down = x;
-    for (int i = 0; i < 3; ++i) {
+    F x = sizeof(F) == 8 ? F(strtod(text, nullptr)) : F(strtof(text, nullptr));
+    F up = x, down = x;
+    for (int i = 0; i < ulps; ++i) {
       if (down > 0) xs.push_back(down);
-      if (up > 0 && up < INFINITY) xs.push_back(up);
-      down = nextafter(down, 0.0);
-      up = nextafter(up, INFINITY);
+      if (up > 0 && up < F(INFINITY)) xs.push_back(up);
+      down = std::nextafter(down, F(0));
+      up = std::nextafter(up, F(INFINITY));
     }
   }
-  check_all(xs);
+  return xs;
 }
 
-TEST(Binary32ToDecimal, NeighboursOfPowersOfTen) {
-  std::vector<float> xs;
-  for (int p = -46; p <= 38; ++p) {
-    char text[16];
-    snprintf(text, sizeof text, "1e%d", p);
-    float x = strtof(text, nullptr);
-    float up = x, down = x;
-    for (int i = 0; i < 4; ++i) {
-      if (down > 0) xs.push_back(down);
-      if (up > 0 && up < INFINITY) xs.push_back(up);
-      down = nextafterf(down, 0.0f);
-      up = nextafterf(up, INFINITY);
-    }
-  }
-  check_all(xs);
-}
+TEST(Binary64ToDecimal, PowersOfTwo) { check_all(powers_of_two<double>(-1074, 1023)); }
+TEST(Binary32ToDecimal, PowersOfTwo) { check_all(powers_of_two<float>(-149, 127)); }
+
+TEST(Binary64ToDecimal, NeighboursOfPowersOfTen) { check_all(neighbours_of_powers_of_ten<double>(-324, 308, 3)); }
+TEST(Binary32ToDecimal, NeighboursOfPowersOfTen) { check_all(neighbours_of_powers_of_ten<float>(-46, 38, 4)); }
 
 TEST(Binary64ToDecimal, SubnormalsAndExtremes) {
   NUMTEXT_SEED_TRACE();

@@ -1,0 +1,139 @@
+// Which calls are native: the native paths call neither libc's print nor malloc nor
+// the runtime's copy routine, and the delegated ones print through libc (the "_str"
+// functions with one staging allocation and one copy). This program interposes those
+// entries to count them, so it is not built with the sanitizers, which interpose
+// malloc themselves.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdarg.h>
+
+#include "printf_oracle.h"
+
+namespace {
+int prints = 0, allocations = 0, copies = 0;
+}
+
+extern "C" {
+
+void* __libc_malloc(size_t n);
+
+void* malloc(size_t n) {
+  ++allocations;
+  return __libc_malloc(n);
+}
+
+int __vsnprintf_chk(char* s, size_t maxlen, int flag, size_t slen, const char* format, va_list ap) {
+  using entry = int (*)(char*, size_t, int, size_t, const char*, va_list);
+  static entry real = reinterpret_cast<entry>(dlsym(RTLD_NEXT, "__vsnprintf_chk"));
+  ++prints;
+  return real(s, maxlen, flag, slen, format, ap);
+}
+
+int __snprintf_chk(char* s, size_t maxlen, int flag, size_t slen, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int r = __vsnprintf_chk(s, maxlen, flag, slen, format, ap);
+  va_end(ap);
+  return r;
+}
+
+void* _orvel_fast_memcpy(void* dst, const void* src, size_t n) {
+  using entry = void* (*)(void*, const void*, size_t);
+  static entry real = reinterpret_cast<entry>(dlsym(RTLD_NEXT, "_orvel_fast_memcpy"));
+  ++copies;
+  return real(dst, src, n);
+}
+}
+
+namespace {
+
+struct counts {
+  int prints, allocations, copies;
+};
+
+counts call(oracle::formatter f, size_t cap, int32_t precision, double v) {
+  static char buf[2048];
+  // resolve the interposed entries before counting
+  static int warm = (snprintf(buf, sizeof buf, "%g", 1.0), 0);
+  (void)warm;
+  prints = allocations = copies = 0;
+  f(buf, cap, precision, v);
+  return {prints, allocations, copies};
+}
+
+// No libc call, the rounding direction kept, and no exception raised but inexact.
+bool native(const oracle::style& s, int32_t precision, double v) {
+  int mode = fegetround();
+  for (oracle::formatter f : {s.terminated, s.copy})
+    for (size_t cap : {size_t(0), size_t(3), size_t(2048)}) {
+      feclearexcept(FE_ALL_EXCEPT);
+      counts c = call(f, cap, precision, v);
+      if (c.prints || c.allocations || c.copies) return false;
+      if (fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) || fegetround() != mode) return false;
+    }
+  return true;
+}
+
+bool delegated(const oracle::style& s, int32_t precision, double v) {
+  counts t = call(s.terminated, 2048, precision, v);
+  counts c = call(s.copy, 2048, precision, v);
+  counts c0 = call(s.copy, 0, precision, v);
+  return t.prints >= 1 && t.allocations == 0 && c.prints >= 1 && c.allocations == 1 && c.copies == 1 &&
+         c0.allocations == 0 && c0.copies == 0;
+}
+
+const auto& general = oracle::styles[0];
+const auto& exponential = oracle::styles[1];
+const auto& fixed = oracle::styles[2];
+
+TEST(DoubleFormatNative, TheLimitsBetweenNativeAndDelegated) {
+  EXPECT_TRUE(native(general, 18, 0.1));
+  EXPECT_TRUE(delegated(general, 19, 0.1));
+  EXPECT_TRUE(native(general, 6, NAN));
+  EXPECT_TRUE(native(general, 6, -INFINITY));
+  EXPECT_TRUE(native(general, 6, -0.0));
+  EXPECT_TRUE(native(general, -5, 1e300));
+  EXPECT_TRUE(native(exponential, 17, 0.1));
+  EXPECT_TRUE(delegated(exponential, 18, 0.1));
+  EXPECT_TRUE(native(exponential, 6, -NAN));
+  EXPECT_TRUE(native(exponential, 0, 0.0));
+  EXPECT_TRUE(native(fixed, 6, 999999999999.9999));
+  EXPECT_TRUE(delegated(fixed, 6, 1e12));
+  EXPECT_TRUE(native(fixed, 0, 1e17));
+  EXPECT_TRUE(native(fixed, 0, nextafter(1e18, 0)));
+  EXPECT_TRUE(delegated(fixed, 0, 1e18));
+  EXPECT_TRUE(native(fixed, -1, nextafter(1e12, 0)));
+  EXPECT_TRUE(delegated(fixed, -1, 1e12));
+  EXPECT_TRUE(delegated(fixed, 7, 0.5));
+  EXPECT_TRUE(delegated(fixed, 6, NAN));
+  EXPECT_TRUE(delegated(fixed, 6, -INFINITY));
+  EXPECT_TRUE(native(fixed, 6, -0.0));
+  EXPECT_TRUE(native(fixed, 6, 0x1p-1074));
+}
+
+// Every native precision on a sample, in every direction, calls nothing and raises
+// nothing but inexact.
+TEST(DoubleFormatNative, NativePathsCallNothing) {
+  NUMTEXT_SEED_TRACE();
+  test::rng rng(63);
+  std::vector<double> values = oracle::sample_values(rng, 1);
+  const int32_t native_max[] = {18, 17, 6};
+  int failures = 0;
+  for (size_t i = 0; i < values.size() && failures < 10; i += 7) {
+    double v = values[i];
+    for (const auto& d : oracle::directions) {
+      oracle::rounding mode(d.mode);
+      for (int s = 0; s < 3; ++s) {
+        if (s == 2 && !(fabs(v) < 1e12)) continue;  // fixed: native below 10^(18-P) only
+        for (int32_t p = -1; p <= native_max[s]; ++p)
+          if (!native(oracle::styles[s], p, v)) {
+            ADD_FAILURE() << oracle::describe(oracle::styles[s], d, p, v)
+                          << " called libc, raised an exception or changed the direction";
+            ++failures;
+          }
+      }
+    }
+  }
+}
+
+}  // namespace
