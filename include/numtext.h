@@ -107,16 +107,10 @@ int32_t __NCV_double_to_string_e(char *buf, size_t cap, int32_t precision, doubl
 int32_t __NCV_double_to_string_f(char *buf, size_t cap, int32_t precision, double value);
 
 /*
- * float formatting.
- *
- * T is exactly the text of printf's "%.*g", "%.*e" and "%.*f" for the value widened
- * to double, with the same precision and under the calling thread's rounding
- * direction ("nan", "-nan", "inf", "-inf" and "-0" included); a negative precision
- * means 6. Returns L. General precisions up to 9, exponential ones up to 8 and fixed
- * ones up to 6 (fixed only for magnitudes below 10^(18 - precision)) are converted
- * here without allocating; all others go to libc's snprintf. There the "_str" names
- * print through a heap buffer and return 0, writing nothing, when it cannot be
- * allocated; a negative result of libc is passed on. No errno is set.
+ * float: the text of the double functions above for the value widened to double, on
+ * every path and under every rounding direction and capacity. Converted natively up
+ * to precision 9 for "%g", 8 for "%e", and as for double for "%f"; the rest goes to
+ * libc's snprintf as above.
  */
 int32_t __NCV_f_to_str(char *buf, size_t cap, int32_t precision, float value);
 int32_t __NCV_f_to_str_e(char *buf, size_t cap, int32_t precision, float value);
@@ -126,13 +120,10 @@ int32_t __NCV_float_to_string_e(char *buf, size_t cap, int32_t precision, float 
 int32_t __NCV_float_to_string_f(char *buf, size_t cap, int32_t precision, float value);
 
 /*
- * long double formatting (x87 80-bit extended).
- *
- * T is the text of libc's "%.*Lg", "%.*Le" and "%.*Lf" with the precision passed
- * unchanged (negative means 6), and the result is libc's: L, or negative when libc
- * fails. Every call goes to libc's snprintf; the "_str" names print through a heap
- * buffer and return 0, writing nothing, when it cannot be allocated. No errno is set
- * by the library.
+ * long double (x87 80-bit extended): always printed by libc's snprintf with "%.*Lg",
+ * "%.*Le" or "%.*Lf" and the precision passed unchanged; the result is libc's. The
+ * "_str" names stage the text as above and return 0, writing nothing, when the staging
+ * buffer cannot be allocated.
  */
 int32_t __NCV_ld_to_str(char *buf, size_t cap, int32_t precision, long double value);
 int32_t __NCV_ld_to_str_e(char *buf, size_t cap, int32_t precision, long double value);

@@ -46,7 +46,7 @@ TEST(C99Snprintf, ArgumentTypes) {
   check_c99("%2$s %1$s", "world", "hello");
   check_c99("%p", static_cast<void*>(nullptr));
   check_c99("%s", "");
-  check_c99("no conversions at all");
+  check_c99("plain text, 100%% of it", 0);  // an argument the format does not use
   std::string big(5000, 'z');
   check_c99("[%s]", big.c_str());
 }

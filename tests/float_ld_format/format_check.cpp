@@ -7,15 +7,6 @@
 
 namespace fmtcheck {
 
-std::string expected_bytes(discipline d, const std::string& text, size_t cap) {
-  if (cap == 0) return std::string();
-  if (d == discipline::copy) {
-    std::string t0 = text + '\0';
-    return t0.substr(0, cap < t0.size() ? cap : t0.size());
-  }
-  return text.substr(0, cap - 1 < text.size() ? cap - 1 : text.size()) + '\0';
-}
-
 std::vector<size_t> capacities_for(size_t length) {
   return {0, 1, length, length + 1, length + 40, SIZE_MAX};
 }

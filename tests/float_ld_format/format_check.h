@@ -4,7 +4,6 @@
 #ifndef NUMTEXT_TEST_FORMAT_CHECK_H
 #define NUMTEXT_TEST_FORMAT_CHECK_H
 
-#include <fenv.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -14,26 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "float_format/printf_oracle.h"
+
 namespace fmtcheck {
 
-struct rounding {
-  int mode;
-  const char* name;
-};
-inline constexpr rounding roundings[] = {
-    {FE_TONEAREST, "to nearest"}, {FE_UPWARD, "upward"}, {FE_DOWNWARD, "downward"}, {FE_TOWARDZERO, "toward zero"}};
-
-// Sets the calling thread's rounding direction for a scope.
-class scoped_rounding {
- public:
-  explicit scoped_rounding(int mode) : saved_(fegetround()) { fesetround(mode); }
-  ~scoped_rounding() { fesetround(saved_); }
-  scoped_rounding(const scoped_rounding&) = delete;
-  scoped_rounding& operator=(const scoped_rounding&) = delete;
-
- private:
-  int saved_;
-};
+// The rounding directions and their scope guard are those of the double tests.
+inline constexpr const auto& roundings = oracle::directions;
+using scoped_rounding = oracle::rounding;
 
 // The full text libc's snprintf makes of the arguments (empty on a negative result).
 template <class... A>
@@ -50,8 +36,9 @@ std::string libc_text(const char* format, A... args) {
 
 enum class discipline { copy, terminated };
 
-// The bytes a discipline writes of the text for a capacity.
-std::string expected_bytes(discipline d, const std::string& text, size_t cap);
+inline std::string expected_bytes(discipline d, const std::string& text, size_t cap) {
+  return oracle::expected_bytes(text, cap, d == discipline::copy);
+}
 
 // A writable area whose end touches a PROT_NONE page, grown on demand; the area before
 // a buffer is kept as a margin whose bytes are checked too. One per thread.

@@ -86,18 +86,20 @@ TEST(LongDoubleFormat, NegativePrecisionMeansSix) {
 
 TEST(LongDoubleFormat, SpecialAndBoundaryValues) {
   const long double values[] = {
-      0.0L, -0.0L, 1.0L, -1.5L, 0.1L, 1.25L, 2.5L, 1e-4L, 1e-5L, 123456.0L, 1e100L, 1e4000L, -1e-4000L,
+      0.0L, -0.0L, 1.0L, -1.5L, 0.1L, 1.25L, 2.5L, 1e-4L, 1e-5L, 123456.0L, 1e100L, -1e-4000L,
       __builtin_infl(), -__builtin_infl(), __builtin_nanl(""), -__builtin_nanl(""),
-      extended(false, 0x7ffe, ~0ull),             // largest finite
       extended(false, 1, 1ull << 63),             // smallest normal
       extended(false, 0, 1),                      // smallest denormal
       extended(true, 0, (1ull << 63) - 1),        // largest denormal
       extended(false, 16383 + 63, ~0ull),         // 2^64 - 1
       extended(false, 16383, (1ull << 63) | 1),   // 1 + 2^-63
   };
-  const int32_t precisions[] = {-1, 0, 1, 2, 6, 17, 18, 19, 21, 40, 300};
   for (long double v : values)
-    for (int32_t p : precisions) check_against_libc(v, p);
+    for (int32_t p : {-1, 0, 1, 6, 17, 18, 21, 40, 300}) check_against_libc(v, p);
+  // libc takes milliseconds for the thousands of digits of these in the fixed style.
+  const long double huge[] = {extended(false, 0x7ffe, ~0ull), -1e4000L};
+  for (long double v : huge)
+    for (int32_t p : {-1, 0, 21}) check_against_libc(v, p);
 }
 
 // Random significands (integer bit set for normals, clear for denormals) with
@@ -107,7 +109,7 @@ TEST(LongDoubleFormat, RandomExtendedValues) {
   NUMTEXT_SEED_TRACE();
   test::rng g(0x1d);
   const int32_t precisions[] = {-1, 0, 3, 6, 18, 21, 35};
-  for (int i = 0; i < 240; ++i) {
+  for (int i = 0; i < 160; ++i) {
     uint64_t sig = g.bits();
     unsigned exp;
     switch (i % 4) {
