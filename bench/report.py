@@ -1,27 +1,33 @@
 #!/usr/bin/env python3
-"""Turns the benchmark's JSON output into a markdown table: ns per call by digit count,
-with each peer's time as a ratio to snprintf (the libc baseline).
+"""Turns benchmark JSON output into markdown tables, one per family: ns per call for
+each implementation by argument (digits or precision), with the ratio of libc's time
+to each implementation's (above 1: faster than libc).
 
-usage: numtext_bench --benchmark_format=json > out.json; report.py out.json"""
+usage: report.py RUN.json [RUN.json ...]"""
 import json
-import re
 import sys
 from collections import defaultdict
 
-data = json.load(open(sys.argv[1]))
-times = defaultdict(dict)  # name -> digits -> ns per item
-for b in data["benchmarks"]:
-    m = re.match(r"BM_(\w+)/digits:(\d+)", b["name"])
-    if m:
-        times[m.group(1)][int(m.group(2))] = 1e9 / b["items_per_second"]
-names = sorted(times, key=lambda n: (n != "format_empty", n))
-digits = sorted(next(iter(times.values())))
-base = times.get("format_snprintf")
-print("| digits | " + " | ".join(names) + " |")
-print("|---:|" + "---:|" * len(names))
-for d in digits:
-    cells = []
-    for n in names:
-        t = times[n][d]
-        cells.append(f"{t:.1f} ns" + (f" ({base[d] / t:.1f}x)" if base and n != "format_empty" else ""))
-    print(f"| {d} | " + " | ".join(cells) + " |")
+times = defaultdict(lambda: defaultdict(dict))  # family -> impl -> arg -> ns per item
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        family, impl, arg = b["name"].split("/")[:3]
+        times[family][impl][int(arg)] = 1e9 / b["items_per_second"]
+for family, impls in times.items():
+    base = impls.get("libc", {})
+    args = sorted({a for t in impls.values() for a in t})
+    names = list(impls)
+    print(f"\n### {family}\n")
+    print("| arg | " + " | ".join(names) + " |")
+    print("|---:|" + "---:|" * len(names))
+    for a in args:
+        cells = []
+        for n in names:
+            t = impls[n].get(a)
+            if t is None:
+                cells.append("")
+            elif a in base and n not in ("libc", "empty"):
+                cells.append(f"{t:.1f} ns ({base[a] / t:.1f}x)")
+            else:
+                cells.append(f"{t:.1f} ns")
+        print(f"| {a} | " + " | ".join(cells) + " |")

@@ -131,6 +131,32 @@ int32_t __NCV_double_to_string_e(char *buf, size_t cap, int32_t precision, doubl
 int32_t __NCV_double_to_string_f(char *buf, size_t cap, int32_t precision, double value);
 
 /*
+ * float: the text of the double functions above for the value widened to double, on
+ * every path and under every rounding direction and capacity. Converted natively up
+ * to precision 9 for "%g", 8 for "%e", and as for double for "%f"; the rest goes to
+ * libc's snprintf as above.
+ */
+int32_t __NCV_f_to_str(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_f_to_str_e(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_f_to_str_f(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_float_to_string(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_float_to_string_e(char *buf, size_t cap, int32_t precision, float value);
+int32_t __NCV_float_to_string_f(char *buf, size_t cap, int32_t precision, float value);
+
+/*
+ * long double (x87 80-bit extended): always printed by libc's snprintf with "%.*Lg",
+ * "%.*Le" or "%.*Lf" and the precision passed unchanged; the result is libc's. The
+ * "_str" names stage the text as above and return 0, writing nothing, when the staging
+ * buffer cannot be allocated.
+ */
+int32_t __NCV_ld_to_str(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_ld_to_str_e(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_ld_to_str_f(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_long_double_to_string(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_long_double_to_string_e(char *buf, size_t cap, int32_t precision, long double value);
+int32_t __NCV_long_double_to_string_f(char *buf, size_t cap, int32_t precision, long double value);
+
+/*
  * Decimal integer parsing.
  *
  * Grammar: the "_string" parsers first skip white space (isspace of the calling
@@ -258,7 +284,17 @@ float __NCV_string_to_float(const char *text, char **end);
 double __NCV_string_to_double(const char *text, char **end);
 long double __NCV_string_to_long_double(const char *text, char **end);
 
-/* (formatted printing, c99_snprintf: declaration goes here) */
+/*
+ * Formatted printing.
+ *
+ * c99_snprintf is vsnprintf: the same text, result and rule for cap (the terminated
+ * discipline). It runs through libc's fortified entry, so a "%n" in a format held in
+ * writable memory and inconsistent "%N$" operands make libc abort the process.
+ */
+#if defined(__GNUC__)
+__attribute__((format(printf, 3, 4)))
+#endif
+int32_t c99_snprintf(char *buf, size_t cap, const char *format, ...);
 
 #ifdef __cplusplus
 }

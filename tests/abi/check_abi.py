@@ -3,7 +3,7 @@
 and bindings, the NEEDED list, immediate binding, no writable data of the library's own,
 the libc functions it may call, and no instruction beyond SSE2 outside the *_sse4 objects.
 
-usage: check_abi.py LIBNUMTEXT LIBORVLC EXPORTED_NAMES OBJECT_DIR
+usage: check_abi.py LIBNUMTEXT LIBORVLC EXPORTED_NAMES OBJECT_DIR HEADER
 """
 import glob
 import os
@@ -139,9 +139,32 @@ def check_portable_objects(objdir):
     print(f"{len(objs)} portable objects checked")
 
 
+# The library's whole interface: sixteen dispatched conversions under five names each,
+# 32 radix conversions, 18 floating-point formatters, 6 floating-point parsers and
+# c99_snprintf.
+EXPECTED_NAME_COUNT = 137
+
+
+def check_header(header, names_file):
+    """Every exported name that C can spell is declared in the public header, and the
+    header declares nothing else."""
+    with open(names_file) as f:
+        exported = {line.split()[0] for line in f}
+    spellable = {n for n in exported if "." not in n}
+    text = re.sub(r"/\*.*?\*/", "", open(header).read(), flags=re.S)
+    declared = set(re.findall(r"\b(__NCV_\w+|c99_snprintf)\s*\(", text))
+    for n in sorted(spellable - declared):
+        fail(f"{n} is exported but not declared in numtext.h")
+    for n in sorted(declared - spellable):
+        fail(f"numtext.h declares {n}, which is not exported")
+    if len(exported) != EXPECTED_NAME_COUNT:
+        fail(f"{len(exported)} exported names, the interface has {EXPECTED_NAME_COUNT}")
+
+
 def main():
-    lib, orvlc, names, objdir = sys.argv[1:5]
+    lib, orvlc, names, objdir, header = sys.argv[1:6]
     check_libnumtext(lib, names)
+    check_header(header, names)
     check_orvlc(orvlc)
     check_portable_objects(objdir)
     sys.exit(1 if failures else 0)

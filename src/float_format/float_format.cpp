@@ -1,0 +1,128 @@
+// The six float formatters. Their text is that of the double formatters for the value
+// widened to double. The general and exponential styles round the 9-digit significand
+// of __NCV_binary32_to_decimal themselves, so their native precisions stop at 9
+// significant digits; the fixed style is the double procedure on the widened value
+// (widening is exact), which also decides what it hands to libc.
+#include "float_format/binary_to_decimal.h"
+#include "float_format/decimal_layout.h"
+#include "float_format/delegate.h"
+#include "float_format/double_format.h"
+#include "numtext.h"
+
+namespace ncv {
+namespace float_family {
+
+// Entry n: 10^(9-n) for 0 <= n <= 9; entry 10 is 0.
+constexpr uint32_t tens[11] = {1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1, 0};
+constexpr bool tens_follow_their_rule() {
+  for (int n = 0; n < 9; ++n)
+    if (tens[n] != 10 * tens[n + 1]) return false;
+  return tens[9] == 1 && tens[10] == 0;
+}
+static_assert(tens_follow_their_rule());
+
+// Up to 9 significant digits in the general style, 8 decimals (9 digits) in the
+// exponential style; the float core gives exactly 9.
+inline constexpr int32_t general_native_max = 9;
+inline constexpr int32_t exponential_native_max = 8;
+
+inline constexpr uint32_t infinity = uint32_t(0xff) << 23;
+
+}  // namespace float_family
+
+// The float's value rounded to n significant digits, 1 <= n <= 9, in the caller's
+// direction: v holds the digits followed by zeros to 9 digits, x the decimal exponent
+// of the first.
+NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, int32_t n, bool negative) {
+  int32_t k;
+  double hint;
+  uint32_t q = __NCV_binary32_to_decimal(magnitude, &k, &hint);
+  uint32_t unit = float_family::tens[n];
+  uint32_t h = q / unit;
+  // What lies beyond h in units of its last digit, -1/2 <= a < 1. It is at least
+  // 1/4 of 10^-8 away from 0, 1/2 and 1 unless exactly there, far more than the
+  // rounding of this division can move it, so only its class matters below.
+  double a = (double(q - h * unit) + hint) / double(unit);
+  if (a < 0) {
+    // q was rounded up by the core and nothing else is cut: the value lies in
+    // [h - 1/2, h), beyond h - 1 by 1 + a.
+    --h;
+    a += 1;
+  }
+  uint64_t v = round_in_current_direction(h, a, negative) * unit;
+  int32_t x = k + 8;
+  if (v == float_family::tens[0]) return {float_family::tens[1], x + 1};
+  // Below 10^8 only when q = 10^8 and the value, just below that power of ten, was
+  // rounded down: the largest n-digit significand one decade lower.
+  if (v < float_family::tens[1]) return {float_family::tens[0] - unit, x - 1};
+  return {v, x};
+}
+
+// The frame of the general and exponential styles: the sign, "nan" or "inf", zero
+// through put_zero(out), and any other value rounded to n significant digits
+// (1 <= n <= 9) through put_digits(out, digits, x), x the first digit's exponent.
+template <discipline D, class Zero, class Digits>
+NCV_ALWAYS_INLINE int32_t format_float_significant(char* buf, size_t cap, float value, int32_t n, Zero put_zero,
+                                                   Digits put_digits) {
+  uint32_t bits = bit_cast<uint32_t>(value);
+  text_sink<D> out(buf, cap);
+  uint32_t magnitude = put_sign(out, bits);
+  if (magnitude >= float_family::infinity) {
+    put_nan_or_inf(out, magnitude > float_family::infinity);
+  } else if (magnitude == 0) {
+    put_zero(out);
+  } else {
+    rounded_decimal r = float_significant_digits(magnitude, n, bits >> 31);
+    char digits[9];
+    decimal_digits<9>(digits, r.v);
+    put_digits(out, digits, r.x);
+  }
+  return out.finish();
+}
+
+// "%.*g" of the widened value: precision 0 acts as 1, a negative one as 6; from 10 on,
+// libc prints.
+template <discipline D>
+int32_t format_float_general(char* buf, size_t cap, int32_t precision, float value) {
+  if (precision > float_family::general_native_max)
+    return delegate_print<D>(buf, cap, "%.*g", precision, double(value));
+  int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
+  return format_float_significant<D>(
+      buf, cap, value, p, [](text_sink<D>& out) { out.put('0'); },
+      [p](text_sink<D>& out, const char* digits, int32_t x) { put_general(out, digits, p, x); });
+}
+
+// "%.*e" of the widened value: a negative precision acts as 6; from 9 on, libc prints.
+template <discipline D>
+int32_t format_float_exponential(char* buf, size_t cap, int32_t precision, float value) {
+  if (precision > float_family::exponential_native_max)
+    return delegate_print<D>(buf, cap, "%.*e", precision, double(value));
+  int32_t p = precision < 0 ? 6 : precision;
+  return format_float_significant<D>(
+      buf, cap, value, p + 1,
+      [p](text_sink<D>& out) {
+        put_zero_digits(out, p);
+        put_exponent(out, 0);
+      },
+      [p](text_sink<D>& out, const char* digits, int32_t x) { put_exponential(out, digits, p + 1, x); });
+}
+
+// "%.*f": the double procedure, native below 10^(18-P) at precisions up to 6.
+template <discipline D>
+NCV_ALWAYS_INLINE int32_t format_float_fixed(char* buf, size_t cap, int32_t precision, float value) {
+  return format_double_fixed<D>(buf, cap, precision, double(value));
+}
+
+}  // namespace ncv
+
+#define NCV_DEFINE_FLOAT_FORMATTER(name, procedure, disc)                              \
+  NCV_EXPORT int32_t name(char* buf, size_t cap, int32_t precision, float value) {     \
+    return ncv::procedure<ncv::discipline::disc>(buf, cap, precision, value);          \
+  }
+
+NCV_DEFINE_FLOAT_FORMATTER(__NCV_f_to_str, format_float_general, copy)
+NCV_DEFINE_FLOAT_FORMATTER(__NCV_f_to_str_e, format_float_exponential, copy)
+NCV_DEFINE_FLOAT_FORMATTER(__NCV_f_to_str_f, format_float_fixed, copy)
+NCV_DEFINE_FLOAT_FORMATTER(__NCV_float_to_string, format_float_general, terminated)
+NCV_DEFINE_FLOAT_FORMATTER(__NCV_float_to_string_e, format_float_exponential, terminated)
+NCV_DEFINE_FLOAT_FORMATTER(__NCV_float_to_string_f, format_float_fixed, terminated)

@@ -1,0 +1,20 @@
+// The long double formatters. Every value goes to libc's print, whose "L" conversions
+// read the x87 80-bit extended format; the precision argument passes unchanged (libc
+// reads a negative one as 6). The two disciplines are those of the delegation.
+#include "float_format/delegate.h"
+#include "numtext.h"
+
+// X(name, format, discipline)
+#define NCV_LONG_DOUBLE_FORMATTERS(X)                      \
+  X(__NCV_long_double_to_string, "%.*Lg", terminated)      \
+  X(__NCV_long_double_to_string_e, "%.*Le", terminated)    \
+  X(__NCV_long_double_to_string_f, "%.*Lf", terminated)    \
+  X(__NCV_ld_to_str, "%.*Lg", copy)                        \
+  X(__NCV_ld_to_str_e, "%.*Le", copy)                      \
+  X(__NCV_ld_to_str_f, "%.*Lf", copy)
+
+#define NCV_DEFINE_LONG_DOUBLE_FORMATTER(name, format, disc)                              \
+  NCV_EXPORT int32_t name(char* buf, size_t cap, int32_t precision, long double value) { \
+    return ncv::delegate_print<ncv::discipline::disc>(buf, cap, format, precision, value); \
+  }
+NCV_LONG_DOUBLE_FORMATTERS(NCV_DEFINE_LONG_DOUBLE_FORMATTER)
