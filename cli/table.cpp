@@ -113,6 +113,13 @@ const formatter formatter_table[] = {
     NT_FORMAT1(u32, hex, string, __NCV_uint_to_hex_string),
     NT_FORMAT1(i64, hex, string, __NCV_int64_to_hex_string),
     NT_FORMAT1(u64, hex, string, __NCV_uint64_to_hex_string),
+    // float
+    NT_FORMAT1(f32, g, str, __NCV_f_to_str),
+    NT_FORMAT1(f32, e, str, __NCV_f_to_str_e),
+    NT_FORMAT1(f32, f, str, __NCV_f_to_str_f),
+    NT_FORMAT1(f32, g, string, __NCV_float_to_string),
+    NT_FORMAT1(f32, e, string, __NCV_float_to_string_e),
+    NT_FORMAT1(f32, f, string, __NCV_float_to_string_f),
     // double
     NT_FORMAT1(f64, g, str, __NCV_d_to_str),
     NT_FORMAT1(f64, e, str, __NCV_d_to_str_e),
@@ -120,6 +127,13 @@ const formatter formatter_table[] = {
     NT_FORMAT1(f64, g, string, __NCV_double_to_string),
     NT_FORMAT1(f64, e, string, __NCV_double_to_string_e),
     NT_FORMAT1(f64, f, string, __NCV_double_to_string_f),
+    // long double
+    NT_FORMAT1(f80, g, str, __NCV_ld_to_str),
+    NT_FORMAT1(f80, e, str, __NCV_ld_to_str_e),
+    NT_FORMAT1(f80, f, str, __NCV_ld_to_str_f),
+    NT_FORMAT1(f80, g, string, __NCV_long_double_to_string),
+    NT_FORMAT1(f80, e, string, __NCV_long_double_to_string_e),
+    NT_FORMAT1(f80, f, string, __NCV_long_double_to_string_f),
 };
 
 const parser parser_table[] = {

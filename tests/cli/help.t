@@ -20,7 +20,8 @@ The help of the tool and of each command lists only the families the library has
   
     -t, --type TYPE       the type of the values, one of int32 (i32, int, i),
                           uint32 (u32, uint, u), int64 (i64, ll), uint64 (u64,
-                          ull), double (d, f64); default double
+                          ull), float (f, f32), double (d, f64), long_double (ld,
+                          ldouble); default double
     -r, --radix 10|8|16   radix of the integer text (default 10)
     -s, --style g|e|f     floating-point style, that of printf's %g, %e or %f
                           (default g)
