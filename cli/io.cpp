@@ -11,7 +11,7 @@ void output::put(std::string_view s) {
   if (s.size() > sizeof buf_ - n_) {
     flush();
     if (s.size() > sizeof buf_) {
-      if (fwrite(s.data(), 1, s.size(), stdout) != s.size()) failed_ = true;
+      if (fwrite(s.data(), 1, s.size(), stream_) != s.size()) failed_ = true;
       return;
     }
   }
@@ -130,9 +130,9 @@ void output::put_wrapped(std::string_view head, std::string_view text, size_t in
 }
 
 void output::flush() {
-  if (n_ != 0 && fwrite(buf_, 1, n_, stdout) != n_) failed_ = true;
+  if (n_ != 0 && fwrite(buf_, 1, n_, stream_) != n_) failed_ = true;
   n_ = 0;
-  if (fflush(stdout) != 0) failed_ = true;
+  if (fflush(stream_) != 0) failed_ = true;
 }
 
 output& out() {

@@ -15,9 +15,11 @@ namespace cli {
 size_t escape_byte(unsigned char c, char out[4]);
 std::string escaped(const char* p, size_t n);
 
-// Standard output through one large buffer: the filters write millions of short lines.
+// Standard output (or another stream) through one large buffer: the filters write
+// millions of short lines.
 class output {
  public:
+  explicit output(FILE* stream = stdout) : stream_(stream) {}
   void put(std::string_view s);
   void put(char c) {
     if (n_ == sizeof buf_) flush();
@@ -40,6 +42,7 @@ class output {
   bool failed() const { return failed_; }
 
  private:
+  FILE* stream_;
   char buf_[1 << 16];
   size_t n_ = 0;
   bool failed_ = false;
