@@ -1,7 +1,7 @@
 // The conversions the tool can run: one table of formatters and one of parsers, each
 // line naming a library function by its type, radix or style, and discipline or input
-// form. Everything else in the tool (option checks, help texts, the glibc oracle) is
-// driven by what these tables hold, so a new family is a few table lines.
+// form. The option checks and the help texts follow what these tables hold (a family
+// that is not in them is not mentioned), so a new family is a few table lines.
 #ifndef NUMTEXT_CLI_TABLE_H
 #define NUMTEXT_CLI_TABLE_H
 
