@@ -40,7 +40,7 @@ export PKG_CONFIG_PATH="$p/lib/pkgconfig"
 pkg-config --exists --print-errors numtext
 libdir=$(pkg-config --variable=libdir numtext)
 # shellcheck disable=SC2046
-cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/consumer-pc" tests/install/consumer.c \
+"${CC:-cc}" -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/consumer-pc" tests/install/consumer.c \
   $(pkg-config --cflags --libs numtext) -Wl,-rpath,"$libdir"
 "$work/consumer-pc"
 
