@@ -140,6 +140,12 @@ def tens_table():
     return tens
 
 
+def float_tens_table():
+    tens = [10 ** (9 - n) for n in range(10)] + [0]
+    check(len(tens) == 11 and tens[0] == 10 ** 9 and tens[9] == 1 and tens[10] == 0, "float tens rows")
+    return tens
+
+
 def fixed_limits():
     """10^(18-P) for P = 0..6: the magnitudes from which the fixed style delegates."""
     limits = []
@@ -188,7 +194,10 @@ def source():
     body.append(namespaced_array("uint64_t", "tens", tens_table(), "{:d}u"))
     body.append("\n// entry P: 10^(18-P), the fixed style's native magnitudes lie below it\n")
     body.append(namespaced_array("double", "fixed_limits", fixed_limits(), "{}", per_line=2))
-    body.append("\n}  // namespace double_family\n}  // namespace ncv\n")
+    body.append("\n}  // namespace double_family\n\nnamespace float_family {\n\n")
+    body.append("// entry n: 10^(9-n) for n <= 9; entry 10 is 0\n")
+    body.append(namespaced_array("uint32_t", "tens", float_tens_table(), "{:d}u"))
+    body.append("\n}  // namespace float_family\n}  // namespace ncv\n")
     return "".join(body)
 
 

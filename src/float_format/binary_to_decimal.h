@@ -55,6 +55,13 @@ NCV_HIDDEN extern const uint64_t tens[20];
 NCV_HIDDEN extern const double fixed_limits[7];
 
 }  // namespace double_family
+
+namespace float_family {
+
+// Entry n: 10^(9-n) for 0 <= n <= 9; entry 10 is 0.
+NCV_HIDDEN extern const uint32_t tens[11];
+
+}  // namespace float_family
 }  // namespace ncv
 
 #endif

@@ -1291,4 +1291,15 @@ NCV_HIDDEN extern const double fixed_limits[7] = {
 };
 
 }  // namespace double_family
+
+namespace float_family {
+
+// entry n: 10^(9-n) for n <= 9; entry 10 is 0
+NCV_HIDDEN extern const uint32_t tens[11] = {
+    1000000000u, 100000000u, 10000000u, 1000000u,
+    100000u, 10000u, 1000u, 100u,
+    10u, 1u, 0u,
+};
+
+}  // namespace float_family
 }  // namespace ncv

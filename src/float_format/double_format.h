@@ -1,12 +1,11 @@
-// The double formatters of the three printf styles, one procedure per style, each a
-// template over the output discipline. The native paths take the 18-digit significand
-// of __NCV_binary64_to_decimal, cut it to the digits the style keeps, round once with
-// a floating-point addition in the caller's rounding direction and lay the digits out;
-// they allocate nothing and call nothing in libc. Larger precisions and magnitudes
-// go to libc's print.
-//
-// The float formatters reuse format_double_fixed on the widened value and the
-// layouts of decimal_layout.h.
+// The formatters of the three printf styles, one procedure per style, each a template
+// over the output discipline and, for the general and exponential styles, over the
+// binary format (double here, float in float_format.cpp). The native paths take the
+// significand of the binary-to-decimal core, cut it to the digits the style keeps,
+// round once with a floating-point addition in the caller's rounding direction and
+// lay the digits out; they allocate nothing and call nothing in libc. Larger
+// precisions and magnitudes go to libc's print. The float fixed style is
+// format_double_fixed on the widened value.
 #ifndef NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 #define NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 
@@ -17,10 +16,7 @@
 
 namespace ncv {
 
-// Native precision limits: the general style keeps up to 18 significant digits, the
-// exponential style 17 decimals (18 digits), the fixed style 6 decimals below 10^(18-P).
-inline constexpr int32_t general_native_max = 18;
-inline constexpr int32_t exponential_native_max = 17;
+// The fixed style's native limit: 6 decimals, below 10^(18-P).
 inline constexpr int32_t fixed_native_max = 6;
 
 inline constexpr uint64_t f64_sign = uint64_t(1) << 63;
@@ -97,50 +93,81 @@ NCV_ALWAYS_INLINE rounded_decimal significant_digits(uint64_t magnitude, int32_t
   return round_to_digits(q, k, hint, n, negative);
 }
 
+// A binary format as the general and exponential styles see it: its value and bit
+// types, the digits its core gives, its native precision limits, and its significand
+// rounded to n significant digits in the caller's direction.
+// The double core gives 18 digits: up to 18 significant digits in the general style,
+// 17 decimals in the exponential style.
+struct binary64_format {
+  using value_type = double;
+  using bits_type = uint64_t;
+  static constexpr int digits = 18;
+  static constexpr int32_t general_native_max = 18;
+  static constexpr int32_t exponential_native_max = 17;
+  static constexpr bits_type infinity = f64_infinity;
+  static NCV_ALWAYS_INLINE rounded_decimal round_significand(bits_type magnitude, int32_t n, bool negative) {
+    return significant_digits(magnitude, n, negative);
+  }
+};
+
 // The frame of the general and exponential styles: the sign, "nan" or "inf", zero
 // through put_zero(out), and any other value rounded to n significant digits
-// (1 <= n <= 18) through put_digits(out, digits, x), x the first digit's exponent.
-template <discipline D, class Zero, class Digits>
-NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, double value, int32_t n, Zero put_zero,
-                                             Digits put_digits) {
-  uint64_t bits = bit_cast<uint64_t>(value);
+// (1 <= n <= Format::digits) through put_digits(out, digits, x), x the first digit's
+// exponent.
+template <class Format, discipline D, class Zero, class Digits>
+NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, typename Format::value_type value, int32_t n,
+                                             Zero put_zero, Digits put_digits) {
+  using bits_type = typename Format::bits_type;
+  bits_type bits = bit_cast<bits_type>(value);
   text_sink<D> out(buf, cap);
-  uint64_t magnitude = put_sign(out, bits);
-  if (magnitude >= f64_infinity) {
-    put_nan_or_inf(out, magnitude > f64_infinity);
+  bits_type magnitude = put_sign(out, bits);
+  if (magnitude >= Format::infinity) {
+    put_nan_or_inf(out, magnitude > Format::infinity);
   } else if (magnitude == 0) {
     put_zero(out);
   } else {
-    rounded_decimal r = significant_digits(magnitude, n, bits >> 63);
-    char digits[18];
-    decimal_digits<18>(digits, r.v);
+    rounded_decimal r = Format::round_significand(magnitude, n, bits >> (8 * sizeof(bits_type) - 1));
+    char digits[Format::digits];
+    decimal_digits<Format::digits>(digits, r.v);
     put_digits(out, digits, r.x);
   }
   return out.finish();
 }
 
-// "%.*g": precision 0 acts as 1, a negative one as 6; above 18, libc prints.
-template <discipline D>
-int32_t format_double_general(char* buf, size_t cap, int32_t precision, double value) {
-  if (precision > general_native_max) return delegate_print<D>(buf, cap, "%.*g", precision, value);
+// "%.*g": precision 0 acts as 1, a negative one as 6; above the format's native limit
+// libc prints the value (a float widened to double).
+template <class Format, discipline D>
+int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
+  if (precision > Format::general_native_max) return delegate_print<D>(buf, cap, "%.*g", precision, double(value));
   int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
-  return format_significant<D>(
+  return format_significant<Format, D>(
       buf, cap, value, p, [](text_sink<D>& out) { out.put('0'); },
       [p](text_sink<D>& out, const char* digits, int32_t x) { put_general(out, digits, p, x); });
 }
 
-// "%.*e": a negative precision acts as 6; from 18 on, libc prints.
-template <discipline D>
-int32_t format_double_exponential(char* buf, size_t cap, int32_t precision, double value) {
-  if (precision > exponential_native_max) return delegate_print<D>(buf, cap, "%.*e", precision, value);
+// "%.*e": a negative precision acts as 6; above the format's native limit libc prints.
+template <class Format, discipline D>
+int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
+  if (precision > Format::exponential_native_max)
+    return delegate_print<D>(buf, cap, "%.*e", precision, double(value));
   int32_t p = precision < 0 ? 6 : precision;
-  return format_significant<D>(
+  return format_significant<Format, D>(
       buf, cap, value, p + 1,
       [p](text_sink<D>& out) {
         put_zero_digits(out, p);
         put_exponent(out, 0);
       },
       [p](text_sink<D>& out, const char* digits, int32_t x) { put_exponential(out, digits, p + 1, x); });
+}
+
+template <discipline D>
+int32_t format_double_general(char* buf, size_t cap, int32_t precision, double value) {
+  return format_general<binary64_format, D>(buf, cap, precision, value);
+}
+
+template <discipline D>
+int32_t format_double_exponential(char* buf, size_t cap, int32_t precision, double value) {
+  return format_exponential<binary64_format, D>(buf, cap, precision, value);
 }
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and

@@ -10,25 +10,6 @@
 #include "numtext.h"
 
 namespace ncv {
-namespace float_family {
-
-// Entry n: 10^(9-n) for 0 <= n <= 9; entry 10 is 0.
-constexpr uint32_t tens[11] = {1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1, 0};
-constexpr bool tens_follow_their_rule() {
-  for (int n = 0; n < 9; ++n)
-    if (tens[n] != 10 * tens[n + 1]) return false;
-  return tens[9] == 1 && tens[10] == 0;
-}
-static_assert(tens_follow_their_rule());
-
-// Up to 9 significant digits in the general style, 8 decimals (9 digits) in the
-// exponential style; the float core gives exactly 9.
-inline constexpr int32_t general_native_max = 9;
-inline constexpr int32_t exponential_native_max = 8;
-
-inline constexpr uint32_t infinity = uint32_t(0xff) << 23;
-
-}  // namespace float_family
 
 // The float's value rounded to n significant digits, 1 <= n <= 9, in the caller's
 // direction: v holds the digits followed by zeros to 9 digits, x the decimal exponent
@@ -58,53 +39,28 @@ NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, i
   return {v, x};
 }
 
-// The frame of the general and exponential styles: the sign, "nan" or "inf", zero
-// through put_zero(out), and any other value rounded to n significant digits
-// (1 <= n <= 9) through put_digits(out, digits, x), x the first digit's exponent.
-template <discipline D, class Zero, class Digits>
-NCV_ALWAYS_INLINE int32_t format_float_significant(char* buf, size_t cap, float value, int32_t n, Zero put_zero,
-                                                   Digits put_digits) {
-  uint32_t bits = bit_cast<uint32_t>(value);
-  text_sink<D> out(buf, cap);
-  uint32_t magnitude = put_sign(out, bits);
-  if (magnitude >= float_family::infinity) {
-    put_nan_or_inf(out, magnitude > float_family::infinity);
-  } else if (magnitude == 0) {
-    put_zero(out);
-  } else {
-    rounded_decimal r = float_significant_digits(magnitude, n, bits >> 31);
-    char digits[9];
-    decimal_digits<9>(digits, r.v);
-    put_digits(out, digits, r.x);
+// The float core gives exactly 9 digits: up to 9 significant digits in the general
+// style, 8 decimals in the exponential style.
+struct binary32_format {
+  using value_type = float;
+  using bits_type = uint32_t;
+  static constexpr int digits = 9;
+  static constexpr int32_t general_native_max = 9;
+  static constexpr int32_t exponential_native_max = 8;
+  static constexpr bits_type infinity = uint32_t(0xff) << 23;
+  static NCV_ALWAYS_INLINE rounded_decimal round_significand(bits_type magnitude, int32_t n, bool negative) {
+    return float_significant_digits(magnitude, n, negative);
   }
-  return out.finish();
-}
+};
 
-// "%.*g" of the widened value: precision 0 acts as 1, a negative one as 6; from 10 on,
-// libc prints.
 template <discipline D>
 int32_t format_float_general(char* buf, size_t cap, int32_t precision, float value) {
-  if (precision > float_family::general_native_max)
-    return delegate_print<D>(buf, cap, "%.*g", precision, double(value));
-  int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
-  return format_float_significant<D>(
-      buf, cap, value, p, [](text_sink<D>& out) { out.put('0'); },
-      [p](text_sink<D>& out, const char* digits, int32_t x) { put_general(out, digits, p, x); });
+  return format_general<binary32_format, D>(buf, cap, precision, value);
 }
 
-// "%.*e" of the widened value: a negative precision acts as 6; from 9 on, libc prints.
 template <discipline D>
 int32_t format_float_exponential(char* buf, size_t cap, int32_t precision, float value) {
-  if (precision > float_family::exponential_native_max)
-    return delegate_print<D>(buf, cap, "%.*e", precision, double(value));
-  int32_t p = precision < 0 ? 6 : precision;
-  return format_float_significant<D>(
-      buf, cap, value, p + 1,
-      [p](text_sink<D>& out) {
-        put_zero_digits(out, p);
-        put_exponent(out, 0);
-      },
-      [p](text_sink<D>& out, const char* digits, int32_t x) { put_exponential(out, digits, p + 1, x); });
+  return format_exponential<binary32_format, D>(buf, cap, precision, value);
 }
 
 // "%.*f": the double procedure, native below 10^(18-P) at precisions up to 6.
