@@ -21,12 +21,12 @@ namespace {
 using floatsweep::style;
 
 TEST(FloatExhaustive, EveryPattern) {
-  std::vector<floatsweep::spec> specs;
-  floatsweep::add_range(specs, style::general, 1, 9, FE_TONEAREST);
-  floatsweep::add_range(specs, style::exponential, 0, 8, FE_TONEAREST);
+  std::vector<floatsweep::conversion> conversions;
+  floatsweep::add_range(conversions, style::general, 1, 9, FE_TONEAREST);
+  floatsweep::add_range(conversions, style::exponential, 0, 8, FE_TONEAREST);
   for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    for (int32_t p : {6, 9}) specs.push_back({style::general, p, mode});
-    for (int32_t p : {5, 6, 8}) specs.push_back({style::exponential, p, mode});
+    for (int32_t p : {6, 9}) conversions.push_back({style::general, p, mode});
+    for (int32_t p : {5, 6, 8}) conversions.push_back({style::exponential, p, mode});
   }
   const char* s = getenv("NUMTEXT_SWEEP_STRIDE");
   uint64_t stride = s ? strtoull(s, nullptr, 0) : 1;
@@ -36,10 +36,10 @@ TEST(FloatExhaustive, EveryPattern) {
   opt.mirror_negatives = true;
   opt.derive_general = true;
   opt.show_progress = true;
-  auto o = floatsweep::run(count, [stride](uint64_t i) { return uint32_t(i * stride); }, specs, opt);
-  printf("swept %llu patterns with the sign bit clear (stride %llu) and their negatives, %zu specs each:\n",
-         (unsigned long long)o.patterns, (unsigned long long)stride, specs.size());
-  for (const auto& sp : specs) printf("  %s\n", floatsweep::describe(sp).c_str());
+  auto o = floatsweep::run(count, [stride](uint64_t i) { return uint32_t(i * stride); }, conversions, opt);
+  printf("swept %llu patterns with the sign bit clear (stride %llu) and their negatives, %zu conversions each:\n",
+         (unsigned long long)o.patterns, (unsigned long long)stride, conversions.size());
+  for (const auto& sp : conversions) printf("  %s\n", floatsweep::describe(sp).c_str());
   printf("%llu checks (terminated for x, copy for -x), %llu direct checks of the texts taken from glibc's other "
          "texts, %llu failures, "
          "%.0f s on %u threads\n",
@@ -47,7 +47,7 @@ TEST(FloatExhaustive, EveryPattern) {
          o.threads);
   for (const auto& e : o.examples) ADD_FAILURE() << e;
   EXPECT_EQ(o.failures, 0u);
-  EXPECT_EQ(o.checks, 2 * o.patterns * specs.size());
+  EXPECT_EQ(o.checks, 2 * o.patterns * conversions.size());
 }
 
 }  // namespace

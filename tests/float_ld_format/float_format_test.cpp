@@ -202,17 +202,17 @@ uint32_t sample_pattern(uint64_t i) {
 
 TEST(FloatFormat, SampleOfTheFloatSpace) {
   NUMTEXT_SEED_TRACE();
-  std::vector<floatsweep::spec> specs;
+  std::vector<floatsweep::conversion> conversions;
   for (const auto& r : fmtcheck::roundings) {
-    floatsweep::add_range(specs, style::general, -1, 10, r.mode);
-    floatsweep::add_range(specs, style::exponential, -1, 9, r.mode);
-    floatsweep::add_range(specs, style::fixed, -1, 7, r.mode);
+    floatsweep::add_range(conversions, style::general, -1, 10, r.mode);
+    floatsweep::add_range(conversions, style::exponential, -1, 9, r.mode);
+    floatsweep::add_range(conversions, style::fixed, -1, 7, r.mode);
   }
   floatsweep::options opt;
-  auto o = floatsweep::run(1 << 16, sample_pattern, specs, opt);
+  auto o = floatsweep::run(1 << 16, sample_pattern, conversions, opt);
   for (const auto& e : o.examples) ADD_FAILURE() << e;
   EXPECT_EQ(o.failures, 0u);
-  EXPECT_EQ(o.checks, o.patterns * specs.size());
+  EXPECT_EQ(o.checks, o.patterns * conversions.size());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ const char* rounding_name(int mode) {
 
 int mirrored(int mode) { return mode == FE_UPWARD ? FE_DOWNWARD : mode == FE_DOWNWARD ? FE_UPWARD : mode; }
 
-constexpr size_t text_room = 160;  // every text the specs of a sweep can make fits
+constexpr size_t text_room = 160;  // every text the conversions of a sweep can make fits
 constexpr uint64_t chunk = 1 << 10;
 constexpr int kept_examples = 20;
 
@@ -56,7 +56,7 @@ struct state {
   std::mutex mutex;
   std::vector<std::string> examples;
 
-  void fail(uint32_t bits, const spec& s, const char* what, const char* got, int32_t got_result, const char* want,
+  void fail(uint32_t bits, const conversion& s, const char* what, const char* got, int32_t got_result, const char* want,
             int32_t want_result) {
     failures.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(mutex);
@@ -72,7 +72,7 @@ enum checked : unsigned { terminated = 1, copy = 2, both = 3 };
 
 // The disciplines `which` of s for the value of `bits` against want (want_length
 // bytes), in the current rounding direction. Mismatches are reported.
-void check_value(state& st, uint32_t bits, const spec& s, const char* want, int32_t want_length, unsigned which) {
+void check_value(state& st, uint32_t bits, const conversion& s, const char* want, int32_t want_length, unsigned which) {
   float v;
   memcpy(&v, &bits, 4);
   const style_entry& e = entry(s.s);
@@ -94,18 +94,18 @@ void check_value(state& st, uint32_t bits, const spec& s, const char* want, int3
   }
 }
 
-int32_t glibc_text(char* out, const spec& s, uint32_t bits) {
+int32_t glibc_text(char* out, const conversion& s, uint32_t bits) {
   float v;
   memcpy(&v, &bits, 4);
   int n = snprintf(out, text_room, entry(s.s).format, int(s.precision), double(v));
-  if (n < 0 || size_t(n) >= text_room) abort();  // the sweep's specs never get here
+  if (n < 0 || size_t(n) >= text_room) abort();  // the sweep's conversions never get here
   return n;
 }
 
-// One direction's specs, those whose text comes from glibc first; a derived general
-// spec names the slot of the exponential text it is laid out from.
+// One direction's conversions, those whose text comes from glibc first; a derived general
+// conversion names the slot of the exponential text it is laid out from.
 struct plan_entry {
-  spec s;
+  conversion s;
   int source;  // -1: glibc's own text
 };
 struct plan_group {
@@ -113,28 +113,28 @@ struct plan_group {
   std::vector<plan_entry> entries;
 };
 
-std::vector<plan_group> make_plan(const std::vector<spec>& specs, bool derive) {
+std::vector<plan_group> make_plan(const std::vector<conversion>& conversions, bool derive) {
   std::vector<plan_group> plan;
   for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     plan_group g{mode, {}};
     std::vector<plan_entry> derived;
-    for (const spec& s : specs) {
+    for (const conversion& s : conversions) {
       if (s.rounding != mode) continue;
       int source = -1;
       if (derive && s.s == style::general && s.precision >= 1) {
-        for (size_t j = 0; j < specs.size(); ++j) {
-          const spec& e = specs[j];
+        for (size_t j = 0; j < conversions.size(); ++j) {
+          const conversion& e = conversions[j];
           if (e.rounding == mode && e.s == style::exponential && e.precision == s.precision - 1) source = int(j);
         }
       }
       (source < 0 ? g.entries : derived).push_back({s, source});
     }
     if (g.entries.empty() && derived.empty()) continue;
-    // Sources are first recorded as indices into specs; turn them into slots of g.
+    // Sources are first recorded as indices into conversions; turn them into slots of g.
     for (plan_entry& d : derived) {
       for (size_t j = 0; j < g.entries.size(); ++j) {
-        const spec& e = g.entries[j].s;
-        const spec& src = specs[size_t(d.source)];
+        const conversion& e = g.entries[j].s;
+        const conversion& src = conversions[size_t(d.source)];
         if (e.s == src.s && e.precision == src.precision) d.source = int(j);
       }
       g.entries.push_back(d);
@@ -183,7 +183,7 @@ void sweep_pattern(state& st, worker& w, uint32_t bits, bool mirror, bool sample
     for (const plan_group& g : w.plan) {
       fesetround(mirrored(g.rounding));
       for (size_t j = 0; j < g.entries.size(); ++j) {
-        spec m = g.entries[j].s;
+        conversion m = g.entries[j].s;
         m.rounding = mirrored(m.rounding);
         const char* want = w.slot(base + j);
         int32_t len = int32_t(strlen(want));
@@ -206,12 +206,12 @@ void sweep_pattern(state& st, worker& w, uint32_t bits, bool mirror, bool sample
 
 }  // namespace
 
-std::string describe(const spec& s) {
+std::string describe(const conversion& s) {
   return std::string("\"%.") + std::to_string(s.precision) + entry(s.s).letter + "\" " + rounding_name(s.rounding);
 }
 
-void add_range(std::vector<spec>& specs, style s, int32_t lo, int32_t hi, int rounding) {
-  for (int32_t p = lo; p <= hi; ++p) specs.push_back({s, p, rounding});
+void add_range(std::vector<conversion>& conversions, style s, int32_t lo, int32_t hi, int rounding) {
+  for (int32_t p = lo; p <= hi; ++p) conversions.push_back({s, p, rounding});
 }
 
 int32_t general_from_exponential(const char* e, int32_t p, char* out) {
@@ -253,16 +253,16 @@ int32_t general_from_exponential(const char* e, int32_t p, char* out) {
   return int32_t(o - out);
 }
 
-outcome run(uint64_t count, const std::function<uint32_t(uint64_t)>& pattern, const std::vector<spec>& specs,
+outcome run(uint64_t count, const std::function<uint32_t(uint64_t)>& pattern, const std::vector<conversion>& conversions,
             const options& opt) {
   state st;
-  const std::vector<plan_group> plan = make_plan(specs, opt.derive_general);
+  const std::vector<plan_group> plan = make_plan(conversions, opt.derive_general);
   unsigned threads = opt.threads ? opt.threads : std::max(1u, std::thread::hardware_concurrency());
   uint64_t chunks = (count + chunk - 1) / chunk;
   std::atomic<uint64_t> done_chunks{0};
   auto start = std::chrono::steady_clock::now();
   auto work = [&] {
-    worker w{plan, std::vector<char>(specs.size() * text_room, '\0')};
+    worker w{plan, std::vector<char>(conversions.size() * text_room, '\0')};
     int saved = fegetround();
     for (;;) {
       uint64_t c = st.next.fetch_add(1);

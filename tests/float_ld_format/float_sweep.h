@@ -15,16 +15,16 @@ namespace floatsweep {
 
 enum class style { general, exponential, fixed };
 
-struct spec {
+struct conversion {
   style s;
   int32_t precision;
   int rounding;  // FE_TONEAREST, FE_UPWARD, FE_DOWNWARD or FE_TOWARDZERO
 };
 
-std::string describe(const spec& s);
+std::string describe(const conversion& s);
 
 // Every precision in [lo, hi] of one style under one direction.
-void add_range(std::vector<spec>& specs, style s, int32_t lo, int32_t hi, int rounding);
+void add_range(std::vector<conversion>& conversions, style s, int32_t lo, int32_t hi, int rounding);
 
 struct options {
   // Patterns with the sign bit clear also stand for their negatives: -x under a
@@ -44,7 +44,7 @@ struct options {
 
 struct outcome {
   uint64_t patterns = 0;         // patterns swept (their negatives not counted)
-  uint64_t checks = 0;           // (value, spec) pairs compared
+  uint64_t checks = 0;           // (value, conversion) pairs compared
   uint64_t identity_checks = 0;  // derived texts compared with glibc's own
   uint64_t failures = 0;
   std::vector<std::string> examples;  // the first few failures
@@ -58,8 +58,8 @@ struct outcome {
 // e is zero-terminated; writes the text and its zero byte to out, returns its length.
 int32_t general_from_exponential(const char* e, int32_t p, char* out);
 
-// Checks pattern(i) for every i in [0, count) under every spec.
-outcome run(uint64_t count, const std::function<uint32_t(uint64_t)>& pattern, const std::vector<spec>& specs,
+// Checks pattern(i) for every i in [0, count) under every conversion.
+outcome run(uint64_t count, const std::function<uint32_t(uint64_t)>& pattern, const std::vector<conversion>& conversions,
             const options& opt);
 
 }  // namespace floatsweep
