@@ -1,114 +1,381 @@
-// Double formatting ("%.*g", "%.*e") and parsing beside snprintf/strtod (libc) and
-// std::to_chars/std::from_chars (libstdc++). Outputs are checked before timing.
-#include <stdio.h>
+// float, double and long double to "%.*g", "%.*e" and "%.*f" text and decimal text back,
+// beside glibc (snprintf, strtod, strtof, strtold), libstdc++ (std::to_chars with a
+// precision, std::from_chars), fmt, double-conversion and fast_float. The oracles are
+// snprintf for the texts and strtod/strtof/strtold for the values.
+#include <double-conversion/double-conversion.h>
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+#include <fenv.h>
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <charconv>
+#include <map>
 
 #include "bench_common.h"
 #include "numtext.h"
 
 namespace {
 
-std::vector<double> doubles() {
-  std::mt19937_64 gen(42);
-  std::vector<double> v;
-  while (v.size() < bench::batch) {
-    uint64_t bits = gen();
+using bench::texts;
+using dc = double_conversion::DoubleToStringConverter;
+
+template <class T>
+T from_bits(uint64_t bits) {
+  if constexpr (sizeof(T) == 4) {
+    uint32_t b = uint32_t(bits);
+    float f;
+    memcpy(&f, &b, 4);
+    return f;
+  } else {
     double d;
-    memcpy(&d, &bits, sizeof d);
-    if (d == d && d - d == 0) v.push_back(d);  // finite
+    memcpy(&d, &bits, 8);
+    return d;
+  }
+}
+
+// Uniform random bit patterns of finite values.
+template <class T>
+std::vector<T> random_finite(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<T> v;
+  while (v.size() < bench::batch) {
+    T x = from_bits<T>(gen());
+    if (isfinite(x)) v.push_back(x);
   }
   return v;
 }
 
-// Decimal texts with `digits` significant digits and exponents across the range.
-std::vector<std::string> texts_of(int digits) {
+// Values whose "%.3f" text is printed natively: magnitudes from 2^-10 to 2^40 (about
+// 1e-3 to 1e12), every exponent equally likely, random significand bits and sign.
+template <class T>
+std::vector<T> fixed_range(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<T> v;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    int e = int(gen() % 51) - 10;
+    T m = T(1) + T(gen() >> 11) * T(0x1p-53);
+    v.push_back(T((gen() & 1) ? -1 : 1) * T(ldexpl(m, e)));
+  }
+  return v;
+}
+
+// long double values: a random 64-bit significand (integer bit set) scaled by 2^-1100
+// to 2^1000, or into the fixed range above.
+std::vector<long double> random_long_double(uint64_t salt, bool fixed) {
+  auto gen = bench::rng(salt);
+  std::vector<long double> v;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    long double m = (long double)(gen() | (1ull << 63)) * 0x1p-63L;
+    int e = fixed ? int(gen() % 51) - 10 : int(gen() % 2101) - 1100;
+    v.push_back(((gen() & 1) ? -1 : 1) * ldexpl(m, e));
+  }
+  return v;
+}
+
+struct style {
+  const char* name;  // the printf conversion, e.g. "%.17g"
+  char conversion;
+  int32_t precision;
+};
+
+template <class T>
+std::vector<std::string> printed(const std::vector<T>& v, const style& s) {
+  char format[16];
+  snprintf(format, sizeof format, "%%.*%s%c", sizeof(T) > 8 ? "L" : "", s.conversion);
   std::vector<std::string> t;
-  for (double d : doubles()) {
-    char b[64];
-    snprintf(b, sizeof b, "%.*e", digits - 1, d);
+  for (T x : v) {
+    char b[512];
+    if constexpr (sizeof(T) > 8)
+      snprintf(b, sizeof b, format, s.precision, x);
+    else
+      snprintf(b, sizeof b, format, s.precision, double(x));
     t.push_back(b);
   }
   return t;
 }
 
-void check_all() {
-  for (int precision : {6, 17})
-    for (double d : doubles()) {
-      char a[64], b[64], c[64];
-      __NCV_double_to_string(a, sizeof a, precision, d);
-      snprintf(b, sizeof b, "%.*g", precision, d);
-      *std::to_chars(c, c + sizeof c - 1, d, std::chars_format::general, precision).ptr = 0;
-      if (strcmp(a, b) || strcmp(c, b)) fprintf(stderr, "%%.%dg: %s %s %s\n", precision, a, b, c), exit(1);
-    }
-  for (int digits : {6, 17})
-    for (const std::string& t : texts_of(digits)) {
-      double want = strtod(t.c_str(), nullptr), got = __NCV_string_to_double(t.c_str(), nullptr), fc;
-      std::from_chars(t.data(), t.data() + t.size(), fc);
-      // the library's parser may differ from a correctly rounded one by one unit in the
-      // last place; only a gross error stops the run
-      if (fc != want || (got != want && !(got / want > 0.999999999999 && got / want < 1.000000000001)))
-        fprintf(stderr, "parse %s: %.17g %.17g\n", t.c_str(), got, want), exit(1);
-    }
+std::chars_format chars_format_of(char c) {
+  return c == 'g' ? std::chars_format::general : c == 'e' ? std::chars_format::scientific : std::chars_format::fixed;
 }
 
-void register_all() {
-  auto values = doubles();
-  for (int precision : {6, 17}) {
-    bench::register_batch("double_format_g/numtext", precision, [values, precision] {
-      char b[64];
-      for (double d : values) benchmark::DoNotOptimize(__NCV_double_to_string(b, sizeof b, precision, d));
-    });
-    bench::register_batch("double_format_g/libc", precision, [values, precision] {
-      char b[64];
-      for (double d : values) benchmark::DoNotOptimize(snprintf(b, sizeof b, "%.*g", precision, d));
-    });
-    bench::register_batch("double_format_g/to_chars", precision, [values, precision] {
-      char b[64];
-      for (double d : values)
-        benchmark::DoNotOptimize(std::to_chars(b, b + sizeof b, d, std::chars_format::general, precision).ptr);
-    });
-    bench::register_batch("double_format_e/numtext", precision, [values, precision] {
-      char b[64];
-      for (double d : values) benchmark::DoNotOptimize(__NCV_double_to_string_e(b, sizeof b, precision, d));
-    });
-    bench::register_batch("double_format_e/libc", precision, [values, precision] {
-      char b[64];
-      for (double d : values) benchmark::DoNotOptimize(snprintf(b, sizeof b, "%.*e", precision, d));
-    });
-    bench::register_batch("double_format_e/to_chars", precision, [values, precision] {
-      char b[64];
-      for (double d : values)
-        benchmark::DoNotOptimize(std::to_chars(b, b + sizeof b, d, std::chars_format::scientific, precision).ptr);
-    });
+// double-conversion laid out like printf: "e+06" exponents (width 2, sign shown), %g's
+// switch to the exponential form below 1e-4 and from 10^precision on, and its trailing
+// zeros removed. Its bytes then equal printf's.
+const dc& dconv_printf() {
+  static const dc c(dc::EMIT_POSITIVE_EXPONENT_SIGN | dc::NO_TRAILING_ZERO, "inf", "nan", 'e', -4, 17, 4, 0, 2);
+  return c;
+}
+const dc& dconv_exact() {
+  static const dc c(dc::EMIT_POSITIVE_EXPONENT_SIGN, "inf", "nan", 'e', -4, 17, 4, 0, 2);
+  return c;
+}
+
+int dconv_format(char* b, size_t cap, char conversion, int precision, double x) {
+  double_conversion::StringBuilder sb(b, int(cap));
+  if (conversion == 'g')
+    dconv_printf().ToPrecision(x, precision, &sb);
+  else if (conversion == 'e')
+    dconv_exact().ToExponential(x, precision, &sb);
+  else
+    dconv_exact().ToFixed(x, precision, &sb);
+  int n = sb.position();
+  sb.Finalize();
+  return n;
+}
+
+// double-conversion rounds a value that lies exactly halfway between two texts away
+// from zero, where printf rounds it to the even digit: 0.0625 to "%.3f" is "0.063" there
+// and "0.062" in printf. So on exact ties its text is compared with printf's in the
+// direction away from zero, and everywhere else with printf's own.
+bool exact_tie(double x, char conversion, int precision) {
+  // a double's exact decimal expansion has at most 767 significant digits
+  static char b[1200];
+  int kept = conversion == 'f' ? precision : conversion == 'e' ? precision : (precision ? precision : 1) - 1;
+  snprintf(b, sizeof b, conversion == 'f' ? "%.*f" : "%.*e", kept + 800, x);
+  const char* point = strchr(b, '.');
+  const char* tail = point + 1 + kept;
+  if (*tail != '5') return false;
+  for (const char* t = tail + 1; *t >= '0' && *t <= '9'; ++t)
+    if (*t != '0') return false;
+  return true;
+}
+
+std::string printed_away(double x, char conversion, int precision) {
+  char format[8] = {'%', '.', '*', conversion, 0}, b[512];
+  int mode = fegetround();
+  fesetround(x < 0 ? FE_DOWNWARD : FE_UPWARD);
+  snprintf(b, sizeof b, format, precision, x);
+  fesetround(mode);
+  return b;
+}
+
+template <class T>
+void formats(const std::string& family, const std::vector<T>& values, const style& s) {
+  auto want = printed(values, s);
+  const std::string n = family + "/" + s.name + "/";
+  const char c = s.conversion;
+  const int32_t p = s.precision;
+  if constexpr (sizeof(T) == 8) {
+    if (c == 'g')
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_double_to_string(b, k, p, x); });
+    else if (c == 'e')
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_double_to_string_e(b, k, p, x); });
+    else
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_double_to_string_f(b, k, p, x); });
+  } else if constexpr (sizeof(T) == 4) {
+    if (c == 'g')
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_float_to_string(b, k, p, x); });
+    else if (c == 'e')
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_float_to_string_e(b, k, p, x); });
+    else
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_float_to_string_f(b, k, p, x); });
+  } else {
+    if (c == 'g')
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_long_double_to_string(b, k, p, x); });
+    else if (c == 'e')
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_long_double_to_string_e(b, k, p, x); });
+    else
+      bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_long_double_to_string_f(b, k, p, x); });
   }
-  for (int digits : {6, 17}) {
-    auto texts = texts_of(digits);
-    bench::register_batch("double_parse/numtext", digits, [texts] {
-      for (const std::string& t : texts) benchmark::DoNotOptimize(__NCV_string_to_double(t.c_str(), nullptr));
+  bench::format_case(n + "libc", values, want, [c, p](char* b, size_t k, T x) {
+    if constexpr (sizeof(T) > 8)
+      return c == 'g' ? snprintf(b, k, "%.*Lg", p, x) : c == 'e' ? snprintf(b, k, "%.*Le", p, x) : snprintf(b, k, "%.*Lf", p, x);
+    else
+      return c == 'g' ? snprintf(b, k, "%.*g", p, double(x)) : c == 'e' ? snprintf(b, k, "%.*e", p, double(x))
+                                                                  : snprintf(b, k, "%.*f", p, double(x));
+  });
+  const std::chars_format cf = chars_format_of(c);
+  bench::format_case(n + "to_chars", values, want,
+                     [cf, p](char* b, size_t k, T x) { return std::to_chars(b, b + k, x, cf, p).ptr - b; });
+  if constexpr (sizeof(T) <= 8) {
+    bench::format_case(n + "fmt", values, want, [c, p](char* b, size_t k, T x) {
+      return c == 'g' ? fmt::format_to_n(b, k, "{:.{}g}", x, p).size
+             : c == 'e' ? fmt::format_to_n(b, k, "{:.{}e}", x, p).size
+                        : fmt::format_to_n(b, k, "{:.{}f}", x, p).size;
     });
-    bench::register_batch("double_parse/libc", digits, [texts] {
-      for (const std::string& t : texts) benchmark::DoNotOptimize(strtod(t.c_str(), nullptr));
+    // a float goes to double-conversion as the double of the same value, as it goes to
+    // printf
+    bench::format_case(n + "dconv", values, want,
+                       [c, p](char* b, size_t k, T x) { return dconv_format(b, k, c, p, double(x)); },
+                       [c, p](const std::string& got, const std::string& w, T x) {
+                         return got == w || (exact_tie(double(x), c, p) && got == printed_away(double(x), c, p));
+                       });
+  }
+}
+
+// ---- parsing
+
+// Decimal texts of 1 to 6 digits, with the point anywhere or absent ("0.25", "1234", "7.5").
+std::vector<std::string> short_decimals(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<std::string> t;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    size_t digits = 1 + gen() % 6, point = gen() % (digits + 1);
+    std::string s;
+    for (size_t d = 0; d < digits; ++d) s += char('0' + gen() % 10);
+    if (point == 0)
+      s = "0." + s;
+    else if (point < digits)
+      s = s.substr(0, point) + "." + s.substr(point);
+    t.push_back(s);
+  }
+  return t;
+}
+
+template <class T>
+std::vector<std::string> printed_as(const std::vector<T>& v, const char* format) {
+  std::vector<std::string> t;
+  for (T x : v) {
+    char b[128];
+    snprintf(b, sizeof b, format, double(x));
+    t.push_back(b);
+  }
+  return t;
+}
+
+// The digit-run form of a text: its significant digits without sign and point, and the
+// decimal exponent that makes digits x 10^exponent the text's magnitude.
+void split(const std::string& text, std::vector<std::string>& digits, std::vector<int>& exponents) {
+  std::string d;
+  int exponent = 0;
+  bool after_point = false;
+  size_t i = 0;
+  for (; i < text.size() && text[i] != 'e'; ++i)
+    if (text[i] == '.')
+      after_point = true;
+    else if (text[i] >= '0' && text[i] <= '9') {
+      d += text[i];
+      exponent -= after_point;
+    }
+  if (i < text.size()) exponent += atoi(text.c_str() + i + 1);
+  digits.push_back(d);
+  exponents.push_back(exponent);
+}
+
+template <class T>
+T oracle(const char* t) {
+  if constexpr (sizeof(T) == 4)
+    return strtof(t, nullptr);
+  else if constexpr (sizeof(T) == 8)
+    return strtod(t, nullptr);
+  else
+    return strtold(t, nullptr);
+}
+
+template <class T>
+std::string show(T v) {
+  char b[64];
+  snprintf(b, sizeof b, "%.21Lg (%La)", (long double)v, (long double)v);
+  return b;
+}
+
+// Results that are not the correctly rounded value, per benchmark, for the run's context.
+std::map<std::string, std::pair<int, int>> inexact;
+
+// The library's parsers keep 19 (float: 9) significant digits and scale by a rounded
+// power of ten, so a result may be one unit in the last place from the correctly rounded
+// one (for long double, whose head and tail are converted apart and added, two); more is
+// a mismatch. The peers are correctly rounded and must match exactly.
+template <class T>
+auto near(const std::string& name, int units) {
+  return [name, units](T got, T want) {
+    auto& [off, all] = inexact[name];
+    ++all;
+    if (got == want) return true;
+    ++off;
+    T lo = want, hi = want;
+    for (int i = 0; i < units; ++i) lo = nextafter(lo, T(-INFINITY)), hi = nextafter(hi, T(INFINITY));
+    return got >= lo && got <= hi;
+  };
+}
+
+template <class T, class F>
+void exact_peer(const std::string& name, std::shared_ptr<const texts> in, const std::vector<T>& want, F f) {
+  bench::parse_case<T>(name, in, want, f, bench::equal<T>, show<T>);
+}
+
+template <class T>
+void parses(const std::string& family, const std::string& group, const std::vector<std::string>& text) {
+  std::vector<T> want, magnitude;
+  for (const std::string& t : text) want.push_back(oracle<T>(t.c_str()));
+  for (T x : want) magnitude.push_back(fabsl(x));
+  std::vector<std::string> digits;
+  std::vector<int> exponents;
+  for (const std::string& t : text) split(t, digits, exponents);
+  auto in = bench::make_texts(text), runs = bench::make_texts(digits, exponents);
+  const std::string n = family + "/" + group + "/";
+  const int units = sizeof(T) > 8 ? 2 : 1;
+  bench::parse_case<T>(n + "numtext", in, want, [](const texts::item& t) -> T {
+    if constexpr (sizeof(T) == 4)
+      return __NCV_string_to_float(t.p, nullptr);
+    else if constexpr (sizeof(T) == 8)
+      return __NCV_string_to_double(t.p, nullptr);
+    else
+      return __NCV_string_to_long_double(t.p, nullptr);
+  }, near<T>(n + "numtext", units), show<T>);
+  // the digit-run entry on the same numbers, split beforehand (magnitudes only)
+  bench::parse_case<T>(n + "numtext_digits", runs, magnitude, [](const texts::item& t) -> T {
+    if constexpr (sizeof(T) == 4)
+      return __NCV_str_to_f(t.p, int32_t(t.n), t.exponent, nullptr);
+    else if constexpr (sizeof(T) == 8)
+      return __NCV_str_to_d(t.p, int32_t(t.n), t.exponent, nullptr);
+    else
+      return __NCV_str_to_ld(t.p, int32_t(t.n), t.exponent, nullptr);
+  }, near<T>(n + "numtext_digits", units), show<T>);
+  exact_peer<T>(n + "libc", in, want, [](const texts::item& t) -> T { return oracle<T>(t.p); });
+  exact_peer<T>(n + "from_chars", in, want, [](const texts::item& t) -> T {
+    T v = 0;
+    std::from_chars(t.p, t.p + t.n, v);
+    return v;
+  });
+  if constexpr (sizeof(T) <= 8) {
+    exact_peer<T>(n + "fast_float", in, want, [](const texts::item& t) -> T {
+      T v = 0;
+      fast_float::from_chars(t.p, t.p + t.n, v);
+      return v;
     });
-    bench::register_batch("double_parse/from_chars", digits, [texts] {
-      for (const std::string& t : texts) {
-        double d;
-        benchmark::DoNotOptimize(std::from_chars(t.data(), t.data() + t.size(), d).ptr);
-        benchmark::DoNotOptimize(d);
-      }
+    exact_peer<T>(n + "dconv", in, want, [](const texts::item& t) -> T {
+      static const double_conversion::StringToDoubleConverter c(0, 0.0, NAN, nullptr, nullptr);
+      int used = 0;
+      if constexpr (sizeof(T) == 4)
+        return c.StringToFloat(t.p, int(t.n), &used);
+      else
+        return c.StringToDouble(t.p, int(t.n), &used);
     });
   }
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  check_all();
-  register_all();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+namespace bench {
+
+void register_floats() {
+  const style double_styles[] = {{"%.17g", 'g', 17}, {"%.6g", 'g', 6}, {"%.6e", 'e', 6}, {"%.3f", 'f', 3}};
+  const style float_styles[] = {{"%.9g", 'g', 9}, {"%.6g", 'g', 6}, {"%.6e", 'e', 6}, {"%.3f", 'f', 3}};
+  auto doubles = random_finite<double>(1), double_fixed = fixed_range<double>(2);
+  for (const style& s : double_styles) formats("double_format", s.conversion == 'f' ? double_fixed : doubles, s);
+  auto floats = random_finite<float>(3), float_fixed = fixed_range<float>(4);
+  for (const style& s : float_styles) formats("float_format", s.conversion == 'f' ? float_fixed : floats, s);
+  auto lds = random_long_double(5, false), ld_fixed = random_long_double(6, true);
+  for (const style& s : double_styles) formats("long_double_format", s.conversion == 'f' ? ld_fixed : lds, s);
+
+  auto more_doubles = random_finite<double>(7);
+  auto more_floats = random_finite<float>(8);
+  parses<double>("double_parse", "%.17g", printed_as(more_doubles, "%.17g"));
+  parses<double>("double_parse", "short", short_decimals(9));
+  parses<double>("double_parse", "long30", printed_as(more_doubles, "%.29e"));
+  parses<float>("float_parse", "%.9g", printed_as(more_floats, "%.9g"));
+  parses<float>("float_parse", "short", short_decimals(10));
+  parses<float>("float_parse", "long30", printed_as(more_floats, "%.29e"));
+  parses<long double>("long_double_parse", "%.17g", printed_as(more_doubles, "%.17g"));
+  parses<long double>("long_double_parse", "short", short_decimals(11));
+  parses<long double>("long_double_parse", "long30", printed_as(more_doubles, "%.29e"));
+  for (const auto& [name, counts] : inexact)
+    if (counts.first)
+      benchmark::AddCustomContext("inexact " + name,
+                                  std::to_string(counts.first) + " of " + std::to_string(counts.second));
 }
+
+}  // namespace bench

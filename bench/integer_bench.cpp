@@ -1,98 +1,203 @@
-// Decimal integer formatting and parsing beside snprintf/strtoull (libc) and
-// std::to_chars/std::from_chars (libstdc++), inputs grouped by digit count and
-// shuffled. Every output is checked before anything is timed.
-#include <stdio.h>
+// Integers to and from decimal, octal and hexadecimal text, beside glibc (snprintf,
+// strtoull, strtol, strtoll), libstdc++ (std::to_chars, std::from_chars), fmt and abseil.
+// The oracle is snprintf for the texts and the generated value for the parsers.
+#include <absl/strings/numbers.h>
+#include <fmt/compile.h>
+#include <fmt/format.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <charconv>
+#include <limits>
 
 #include "bench_common.h"
 #include "numtext.h"
 
 namespace {
 
-using format_fn = void (*)(char*, size_t, uint64_t);
-using parse_fn = uint64_t (*)(const char*, size_t);
+using bench::texts;
 
-const struct {
-  const char* impl;
-  format_fn f;
-} formatters[] = {
-    {"numtext", [](char* b, size_t n, uint64_t x) { __NCV_uint64_to_string(b, n, x); }},
-    {"numtext_generic", [](char* b, size_t n, uint64_t x) { __NCV_uint64_to_string_generic(b, n, x); }},
-    {"numtext_sse4", [](char* b, size_t n, uint64_t x) { __NCV_uint64_to_string_sse4(b, n, x); }},
-    {"libc", [](char* b, size_t n, uint64_t x) { snprintf(b, n, "%llu", (unsigned long long)x); }},
-    {"to_chars", [](char* b, size_t n, uint64_t x) { *std::to_chars(b, b + n - 1, x).ptr = '\0'; }},
+// The input sets as users meet them: uniform random bit patterns of 32 and 64 bits,
+// small values (0 to 999), and 64-bit values of each digit count 1 to 20.
+struct input_set {
+  std::string name;
+  std::vector<uint64_t> values;
+  bool wide;  // needs 64 bits
 };
 
-const struct {
-  const char* impl;
-  parse_fn f;
-} parsers[] = {
-    {"numtext", [](const char* t, size_t n) { return __NCV_str_to_ull(t, n, nullptr); }},
-    {"numtext_generic", [](const char* t, size_t n) { return __NCV_str_to_ull_generic(t, n, nullptr); }},
-    {"numtext_sse4", [](const char* t, size_t n) { return __NCV_str_to_ull_sse4(t, n, nullptr); }},
-    {"libc", [](const char* t, size_t) { return uint64_t(strtoull(t, nullptr, 10)); }},
-    {"from_chars", [](const char* t, size_t n) {
-       uint64_t v = 0;
-       std::from_chars(t, t + n, v);
-       return v;
-     }},
-};
-
-bool usable(const char* impl) { return strstr(impl, "sse4") == nullptr || __builtin_cpu_supports("sse4.2"); }
-
-void check_all() {
-  for (int d = 1; d <= 20; ++d)
-    for (uint64_t v : bench::values_of(d)) {
-      char want[32];
-      snprintf(want, sizeof want, "%llu", (unsigned long long)v);
-      for (auto& f : formatters) {
-        char got[32];
-        if (!usable(f.impl)) continue;
-        f.f(got, sizeof got, v);
-        if (strcmp(got, want) != 0) fprintf(stderr, "%s formats %s as %s\n", f.impl, want, got), exit(1);
-      }
-      for (auto& p : parsers)
-        if (usable(p.impl) && p.f(want, strlen(want)) != v) fprintf(stderr, "%s misreads %s\n", p.impl, want), exit(1);
-    }
+std::vector<uint64_t> of_digits(int digits) {
+  auto gen = bench::rng(uint64_t(digits));
+  uint64_t lo = 1;
+  for (int i = 1; i < digits; ++i) lo *= 10;
+  uint64_t span = digits == 20 ? UINT64_MAX - lo : lo * 9;
+  std::vector<uint64_t> v(bench::batch);
+  for (auto& x : v) x = digits == 1 ? gen() % 10 : lo + gen() % span;
+  return v;
 }
 
-void register_all() {
-  for (int d = 1; d <= 20; ++d) {
-    auto values = bench::values_of(d);
-    bench::register_batch("u64_format/empty", d, [values] {
-      char buf[32];
-      for (uint64_t x : values) buf[0] = char(x), benchmark::DoNotOptimize(buf);
-    });
-    for (auto& f : formatters) {
-      if (!usable(f.impl)) continue;
-      format_fn fn = f.f;
-      bench::register_batch(std::string("u64_format/") + f.impl, d, [values, fn] {
-        char buf[32];
-        for (uint64_t x : values) fn(buf, sizeof buf, x), benchmark::DoNotOptimize(buf), benchmark::ClobberMemory();
-      });
-    }
-    std::vector<std::string> texts;
-    for (uint64_t x : values) texts.push_back(std::to_string(x));
-    for (auto& p : parsers) {
-      if (!usable(p.impl)) continue;
-      parse_fn fn = p.f;
-      bench::register_batch(std::string("u64_parse/") + p.impl, d, [texts, fn] {
-        for (const std::string& t : texts) benchmark::DoNotOptimize(fn(t.c_str(), t.size()));
-      });
-    }
+std::vector<input_set> input_sets(bool with_digit_counts) {
+  std::vector<input_set> sets(3);
+  auto gen = bench::rng(100);
+  sets[0] = {"u32_random", {}, false};
+  sets[1] = {"u64_random", {}, true};
+  sets[2] = {"small", {}, false};
+  for (size_t i = 0; i < bench::batch; ++i) {
+    sets[0].values.push_back(uint32_t(gen()));
+    sets[1].values.push_back(gen());
+    sets[2].values.push_back(gen() % 1000);
   }
+  if (with_digit_counts)
+    for (int d = 1; d <= 20; ++d) sets.push_back({"digits_" + std::string(d < 10 ? "0" : "") + std::to_string(d), of_digits(d), true});
+  return sets;
+}
+
+std::vector<std::string> printed(const std::vector<uint64_t>& v, const char* format) {
+  std::vector<std::string> t;
+  for (uint64_t x : v) {
+    char b[32];
+    snprintf(b, sizeof b, format, (unsigned long long)x);
+    t.push_back(b);
+  }
+  return t;
+}
+
+template <class T>
+std::vector<T> narrowed(const std::vector<uint64_t>& v) {
+  return std::vector<T>(v.begin(), v.end());
+}
+
+std::string show_int(uint64_t v) { return std::to_string(v); }
+
+template <class T, class F>
+void parse(const std::string& name, std::shared_ptr<const texts> in, const std::vector<T>& want, F f) {
+  bench::parse_case<T>(name, in, want, f, bench::equal<T>, show_int);
+}
+
+// Decimal formatting: the dispatched name, both procedures, and the peers.
+template <class T>
+void decimal_format(const input_set& s) {
+  auto values = narrowed<T>(s.values);
+  auto want = printed(s.values, "%llu");
+  const std::string n = "int_format/" + s.name + "/";
+  constexpr bool w = sizeof(T) == 8;
+  bench::format_case(n + "numtext", values, want, [](char* b, size_t c, T x) {
+    return w ? __NCV_uint64_to_string(b, c, x) : __NCV_uint_to_string(b, c, uint32_t(x));
+  });
+  bench::format_case(n + "numtext_generic", values, want, [](char* b, size_t c, T x) {
+    return w ? __NCV_uint64_to_string_generic(b, c, x) : __NCV_uint_to_string_generic(b, c, uint32_t(x));
+  });
+  if (bench::have_sse4())
+    bench::format_case(n + "numtext_sse4", values, want, [](char* b, size_t c, T x) {
+      return w ? __NCV_uint64_to_string_sse4(b, c, x) : __NCV_uint_to_string_sse4(b, c, uint32_t(x));
+    });
+  bench::format_case(n + "libc", values, want, [](char* b, size_t c, T x) {
+    return w ? snprintf(b, c, "%llu", (unsigned long long)x) : snprintf(b, c, "%u", unsigned(x));
+  });
+  bench::format_case(n + "to_chars", values, want,
+                     [](char* b, size_t c, T x) { return std::to_chars(b, b + c, x).ptr - b; });
+  // fmt's integer formatting written straight into the caller's buffer (format_int
+  // formats into a buffer of its own, which would then need a copy)
+  bench::format_case(n + "fmt", values, want,
+                     [](char* b, size_t, T x) { return fmt::format_to(b, FMT_COMPILE("{}"), x) - b; });
+  bench::format_case(n + "absl", values, want,
+                     [](char* b, size_t, T x) { return absl::numbers_internal::FastIntToBuffer(x, b) - b; });
+}
+
+// Decimal parsing of the same values' texts: the counted names beside strtoull (and
+// strtol and strtoll where every value fits in them), std::from_chars and absl::SimpleAtoi.
+template <class T>
+void decimal_parse(const input_set& s) {
+  auto want = narrowed<T>(s.values);
+  auto in = bench::make_texts(printed(s.values, "%llu"));
+  const std::string n = "int_parse/" + s.name + "/";
+  constexpr bool w = sizeof(T) == 8;
+  parse<T>(n + "numtext", in, want, [](const texts::item& t) -> T {
+    return w ? __NCV_str_to_ull(t.p, t.n, nullptr) : __NCV_str_to_u(t.p, t.n, nullptr);
+  });
+  parse<T>(n + "numtext_generic", in, want, [](const texts::item& t) -> T {
+    return w ? __NCV_str_to_ull_generic(t.p, t.n, nullptr) : __NCV_str_to_u_generic(t.p, t.n, nullptr);
+  });
+  if (bench::have_sse4())
+    parse<T>(n + "numtext_sse4", in, want, [](const texts::item& t) -> T {
+      return w ? __NCV_str_to_ull_sse4(t.p, t.n, nullptr) : __NCV_str_to_u_sse4(t.p, t.n, nullptr);
+    });
+  parse<T>(n + "libc", in, want, [](const texts::item& t) -> T { return T(strtoull(t.p, nullptr, 10)); });
+  bool fits_long = true;
+  for (uint64_t v : s.values) fits_long = fits_long && v <= uint64_t(std::numeric_limits<long>::max());
+  if (fits_long) {
+    parse<T>(n + "libc_strtol", in, want, [](const texts::item& t) -> T { return T(strtol(t.p, nullptr, 10)); });
+    parse<T>(n + "libc_strtoll", in, want, [](const texts::item& t) -> T { return T(strtoll(t.p, nullptr, 10)); });
+  }
+  parse<T>(n + "from_chars", in, want, [](const texts::item& t) -> T {
+    T v = 0;
+    std::from_chars(t.p, t.p + t.n, v);
+    return v;
+  });
+  parse<T>(n + "absl", in, want, [](const texts::item& t) -> T {
+    T v = 0;
+    (void)absl::SimpleAtoi(absl::string_view(t.p, t.n), &v);
+    return v;
+  });
+}
+
+// Octal and hexadecimal, both ways, beside snprintf/strtoull and to_chars/from_chars of
+// the same base.
+template <class T, int base>
+void radix(const input_set& s) {
+  constexpr bool w = sizeof(T) == 8, hex = base == 16;
+  const char* format = hex ? "%llx" : "%llo";
+  auto values = narrowed<T>(s.values);
+  auto want = printed(s.values, format);
+  const std::string f = std::string(hex ? "hex" : "oct") + "_format/" + s.name + "/";
+  bench::format_case(f + "numtext", values, want, [](char* b, size_t c, T x) {
+    if (hex) return w ? __NCV_uint64_to_hex_string(b, c, x) : __NCV_uint_to_hex_string(b, c, uint32_t(x));
+    return w ? __NCV_uint64_to_oct_string(b, c, x) : __NCV_uint_to_oct_string(b, c, uint32_t(x));
+  });
+  bench::format_case(f + "libc", values, want, [](char* b, size_t c, T x) {
+    if (w) return snprintf(b, c, hex ? "%llx" : "%llo", (unsigned long long)x);
+    return snprintf(b, c, hex ? "%x" : "%o", unsigned(x));
+  });
+  bench::format_case(f + "to_chars", values, want,
+                     [](char* b, size_t c, T x) { return std::to_chars(b, b + c, x, base).ptr - b; });
+
+  auto in = bench::make_texts(want);
+  const std::string p = std::string(hex ? "hex" : "oct") + "_parse/" + s.name + "/";
+  parse<T>(p + "numtext", in, values, [](const texts::item& t) -> T {
+    if (hex) return w ? __NCV_hex_str_to_ull(t.p, t.n, nullptr) : __NCV_hex_str_to_u(t.p, t.n, nullptr);
+    return w ? __NCV_oct_str_to_ull(t.p, t.n, nullptr) : __NCV_oct_str_to_u(t.p, t.n, nullptr);
+  });
+  parse<T>(p + "libc", in, values, [](const texts::item& t) -> T { return T(strtoull(t.p, nullptr, base)); });
+  parse<T>(p + "from_chars", in, values, [](const texts::item& t) -> T {
+    T v = 0;
+    std::from_chars(t.p, t.p + t.n, v, base);
+    return v;
+  });
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  check_all();
-  register_all();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+namespace bench {
+
+void register_integers() {
+  for (const input_set& s : input_sets(true)) {
+    if (s.wide) {
+      decimal_format<uint64_t>(s);
+      decimal_parse<uint64_t>(s);
+    } else {
+      decimal_format<uint32_t>(s);
+      decimal_parse<uint32_t>(s);
+    }
+  }
+  for (const input_set& s : input_sets(false)) {
+    if (s.name == "small") continue;
+    if (s.wide) {
+      radix<uint64_t, 8>(s);
+      radix<uint64_t, 16>(s);
+    } else {
+      radix<uint32_t, 8>(s);
+      radix<uint32_t, 16>(s);
+    }
+  }
 }
+
+}  // namespace bench
