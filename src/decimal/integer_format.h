@@ -31,19 +31,37 @@ struct radix_traits<10> {
 // Room for the most digit slots any magnitude needs: 22 octal digits of 2^64 - 1.
 inline constexpr int digit_area_slots = 24;
 
+// Fills the digit area from its end, one pair per step, and returns the first slot
+// used. Once the magnitude fits 32 bits the steps continue in 32-bit arithmetic, whose
+// reciprocal multiplication is shorter; the number of steps is unchanged.
+template <unsigned Radix, class U>
+NCV_ALWAYS_INLINE int fill_digit_area(char* area, U m) {
+  using traits = radix_traits<Radix>;
+  int top = digit_area_slots;  // slot k lives at area[digit_area_slots - 1 - k]
+  if constexpr (sizeof(U) > sizeof(uint32_t)) {
+    while (m > UINT32_MAX) {
+      uint32_t pair = traits::pairs()[traits::low_pair(m)];
+      area[--top] = char(pair);
+      area[--top] = char(pair >> 16);
+      m = traits::drop_pair(m);
+    }
+  }
+  uint32_t n = uint32_t(m);
+  for (;;) {
+    uint32_t pair = traits::pairs()[traits::low_pair(n)];
+    area[--top] = char(pair);
+    area[--top] = char(pair >> 16);
+    if (n < traits::pair_base) break;
+    n = traits::drop_pair(n);
+  }
+  return top;
+}
+
 // Writes the digits of m under w's discipline and returns their count D.
 template <unsigned Radix, class U, discipline D>
 NCV_ALWAYS_INLINE int32_t write_magnitude(writer<D>& w, U m) {
-  using traits = radix_traits<Radix>;
   char area[digit_area_slots];
-  int top = digit_area_slots;  // slot k lives at area[digit_area_slots - 1 - k]
-  for (;;) {
-    uint32_t pair = traits::pairs()[traits::low_pair(m)];
-    area[--top] = char(pair);
-    area[--top] = char(pair >> 16);
-    if (m < traits::pair_base) break;
-    m = traits::drop_pair(m);
-  }
+  int top = fill_digit_area<Radix>(area, m);
   // Only the top pair can start with "0"; keep it when it is the only digit left.
   if (area[top] == '0' && top < digit_area_slots - 1) ++top;
   size_t digits = size_t(digit_area_slots - top);
