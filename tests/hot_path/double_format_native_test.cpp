@@ -1,64 +1,16 @@
-// Which calls are native: the native paths call neither libc's print nor malloc nor
-// the runtime's copy routine, and the delegated ones print through libc (the "_str"
-// functions with one staging allocation and one copy). This program interposes those
-// entries to count them, so it is not built with the sanitizers, which interpose
-// malloc themselves.
-#include <dlfcn.h>
+// Where the double formatters stop being native: the native paths call neither libc's
+// print nor malloc nor the runtime's copy routine, and the delegated ones print through
+// libc (the "_str" functions with one staging allocation, one copy and one release).
 #include <gtest/gtest.h>
-#include <stdarg.h>
 
+#include "interpose.h"
 #include "printf_oracle.h"
 
 namespace {
-int prints = 0, allocations = 0, copies = 0;
-}
 
-extern "C" {
-
-void* __libc_malloc(size_t n);
-
-void* malloc(size_t n) {
-  ++allocations;
-  return __libc_malloc(n);
-}
-
-int __vsnprintf_chk(char* s, size_t maxlen, int flag, size_t slen, const char* format, va_list ap) {
-  using entry = int (*)(char*, size_t, int, size_t, const char*, va_list);
-  static entry real = reinterpret_cast<entry>(dlsym(RTLD_NEXT, "__vsnprintf_chk"));
-  ++prints;
-  return real(s, maxlen, flag, slen, format, ap);
-}
-
-int __snprintf_chk(char* s, size_t maxlen, int flag, size_t slen, const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  int r = __vsnprintf_chk(s, maxlen, flag, slen, format, ap);
-  va_end(ap);
-  return r;
-}
-
-void* _orvel_fast_memcpy(void* dst, const void* src, size_t n) {
-  using entry = void* (*)(void*, const void*, size_t);
-  static entry real = reinterpret_cast<entry>(dlsym(RTLD_NEXT, "_orvel_fast_memcpy"));
-  ++copies;
-  return real(dst, src, n);
-}
-}
-
-namespace {
-
-struct counts {
-  int prints, allocations, copies;
-};
-
-counts call(oracle::formatter f, size_t cap, int32_t precision, double v) {
+hot::counts call(oracle::formatter f, size_t cap, int32_t precision, double v) {
   static char buf[2048];
-  // resolve the interposed entries before counting
-  static int warm = (snprintf(buf, sizeof buf, "%g", 1.0), 0);
-  (void)warm;
-  prints = allocations = copies = 0;
-  f(buf, cap, precision, v);
-  return {prints, allocations, copies};
+  return hot::count([&] { f(buf, cap, precision, v); });
 }
 
 // No libc call, the rounding direction kept, and no exception raised but inexact.
@@ -67,19 +19,19 @@ bool native(const oracle::style& s, int32_t precision, double v) {
   for (oracle::formatter f : {s.terminated, s.copy})
     for (size_t cap : {size_t(0), size_t(3), size_t(2048)}) {
       feclearexcept(FE_ALL_EXCEPT);
-      counts c = call(f, cap, precision, v);
-      if (c.prints || c.allocations || c.copies) return false;
+      hot::counts c = call(f, cap, precision, v);
+      if (c.total()) return false;
       if (fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) || fegetround() != mode) return false;
     }
   return true;
 }
 
 bool delegated(const oracle::style& s, int32_t precision, double v) {
-  counts t = call(s.terminated, 2048, precision, v);
-  counts c = call(s.copy, 2048, precision, v);
-  counts c0 = call(s.copy, 0, precision, v);
+  hot::counts t = call(s.terminated, 2048, precision, v);
+  hot::counts c = call(s.copy, 2048, precision, v);
+  hot::counts c0 = call(s.copy, 0, precision, v);
   return t.prints >= 1 && t.allocations == 0 && c.prints >= 1 && c.allocations == 1 && c.copies == 1 &&
-         c0.allocations == 0 && c0.copies == 0;
+         c.frees == 1 && c0.allocations == 0 && c0.copies == 0;
 }
 
 const auto& general = oracle::styles[0];
