@@ -97,6 +97,22 @@ def target_cells(evaluation):
     return "; ".join(texts), "yes" if met else "**no**"
 
 
+def met_all(evaluation):
+    return all(r is not None and r <= b for b, _, r in evaluation)
+
+
+def digit_summary(by_digits):
+    """Per part of the target: how many digit counts meet it, and the range of ratios."""
+    cells = []
+    for i, (bound, peers, _) in enumerate(by_digits[0][1]):
+        ratios = [(e[i][2], int(g.split("_")[1])) for g, e in by_digits if e[i][2] is not None]
+        ok = sum(1 for r, _ in ratios if r <= bound)
+        worst = max(ratios)
+        cells.append(f"≤ {bound_text(bound)} × {'/'.join(peers)}: met at {ok} of {len(ratios)} "
+                     f"({min(ratios)[0]:.2f} to {worst[0]:.2f}, worst at {worst[1]} digits)")
+    return "; ".join(cells)
+
+
 def sort_key(inputs):
     order = ["u32_random", "u64_random", "small", "%.17g", "%.9g", "%.6g", "%.6e", "%.3f", "short", "long30"]
     return (order.index(inputs) if inputs in order else len(order), inputs)
@@ -130,6 +146,7 @@ def markdown(context, medians, compiler):
         groups = sorted((g for f, g in medians if f == family), key=sort_key)
         if not groups:
             continue
+        by_digits = []
         sec = [f"## {title}", "", f"`libc` is {LIBC[family]}.", "",
                "| inputs | candidate | median ns | ÷ libc | ÷ fastest peer | target | met? |",
                "|---|---|---:|---:|---:|---|---|"]
@@ -145,9 +162,14 @@ def markdown(context, medians, compiler):
                 best = f"{t / fastest:.2f}" if fastest else ""
                 target, met = target_cells(evaluation) if c == "numtext" else ("", "")
                 sec.append(f"| {INPUTS.get(g, g)} | {c} | {t:.1f} | {libc} | {best} | {target} | {met} |")
-            if evaluation:
+            if evaluation and not g.startswith("digits_"):
                 target, met = target_cells(evaluation)
                 summary.append(f"| {title} | {INPUTS.get(g, g)} | {target} | {met} |")
+            elif evaluation:
+                by_digits.append((g, evaluation))
+        if by_digits:
+            summary.append(f"| {title} | each digit count 1 to 20 | {digit_summary(by_digits)} | "
+                           f"{'yes' if all(met_all(e) for _, e in by_digits) else '**no**'} |")
         sections += sec + [""]
     return "\n".join(lines + summary + [""] + sections)
 
@@ -168,7 +190,7 @@ def chart_rows(medians):
                 if not have:
                     continue
                 ref = min(have, key=lambda p: times[p])
-                met = all(r is not None and r <= b for b, _, r in evaluate(family, times, parts))
+                met = met_all(evaluate(family, times, parts))
             else:
                 cands = [c for c in times if is_peer(c)]
                 ref = min(cands, key=lambda c: times[c])

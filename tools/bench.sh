@@ -10,8 +10,7 @@ build=${NUMTEXT_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMTEXT_WERROR=ON \
   -DNUMTEXT_BUILD_TESTS=OFF -DNUMTEXT_BUILD_EXAMPLES=OFF >/dev/null
 cmake --build "$build" --target numtext_bench
-run=$(mktemp --suffix=.json)
-trap 'rm -f "$run"' EXIT
+run="$build/bench-run.json"  # kept for a second look (report.py RUN.json ...)
 "$build/bench/numtext_bench" --benchmark_enable_random_interleaving=true --benchmark_repetitions=15 \
   --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
   --benchmark_out="$run" --benchmark_out_format=json "$@" >/dev/null
