@@ -174,6 +174,24 @@ def markdown(context, medians, compiler):
     return "\n".join(lines + summary + [""] + sections)
 
 
+def compact(medians):
+    """The README's summary: one row per input set with a target (digit counts left out)."""
+    out = ["| conversion | inputs | libnumtext ns | libc ns | fastest peer, ns | target met? |",
+           "|---|---|---:|---:|---|---|"]
+    for family, title, parts, target_inputs in FAMILIES:
+        for g in sorted((g for f, g in medians if f == family and not g.startswith("digits_")), key=sort_key):
+            times = medians[(family, g)]
+            if "numtext" not in times:
+                continue
+            peer = min((c for c in times if is_peer(c)), key=lambda c: times[c])
+            applies = parts and (target_inputs is None or g in target_inputs)
+            met = ("yes" if met_all(evaluate(family, times, parts)) else "no") if applies else "(none)"
+            name = LIBC[family] if peer == "libc" else peer
+            out.append(f"| {title} | {INPUTS.get(g, g)} | {times['numtext']:.1f} | {times.get('libc', 0):.1f} | "
+                       f"{name}, {times[peer]:.1f} | {met} |")
+    return "\n".join(out) + "\n"
+
+
 def chart_rows(medians):
     """One bar per input set (the digit-count sets left out): numtext's time over the
     first peer of its target, or over the fastest peer where there is no target."""
@@ -239,9 +257,12 @@ def main():
     ap.add_argument("md")
     ap.add_argument("svg")
     ap.add_argument("--compiler", default="unknown compiler")
+    ap.add_argument("--summary", help="also write the README's compact table here")
     a = ap.parse_args()
     context, medians = read(a.run)
     open(a.md, "w").write(markdown(context, medians, a.compiler))
+    if a.summary:
+        open(a.summary, "w").write(compact(medians))
     model, cores = cpu_model()
     open(a.svg, "w").write(svg(chart_rows(medians), f"libnumtext, {model}, {cores} cores, {a.compiler}"))
 

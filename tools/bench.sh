@@ -16,5 +16,5 @@ run="$build/bench-run.json"  # kept for a second look (report.py RUN.json ...)
   --benchmark_out="$run" --benchmark_out_format=json "$@" >/dev/null
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 python3 bench/report.py "$run" bench/results.md bench/results.svg \
-  --compiler "$("${compiler:-c++}" --version | head -1), Release"
+  --compiler "$("${compiler:-c++}" --version | head -1), Release" --summary "$build/summary.md"
 echo "wrote bench/results.md and bench/results.svg"
