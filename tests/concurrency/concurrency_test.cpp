@@ -36,6 +36,22 @@ const char* const locale_names[] = {"C", "C.UTF-8"};
 // Marks a transcript line where the library and glibc disagree.
 const char* const differs = "DIFFERS FROM GLIBC";
 
+// Whether the processor rounds SSE additions in the current direction and adds long
+// doubles with 64-bit significands. An emulator may do neither (valgrind rounds SSE
+// arithmetic to nearest and computes x87 values in double precision), while glibc's
+// print and strtod, working in integers, still follow the direction; the comparisons
+// with glibc are then left out, the transcripts still compared. Set before any thread
+// starts, read only afterwards.
+bool arithmetic_follows_environment() {
+  volatile double one = 1.0, tiny = 0x1p-60;
+  volatile long double ld_one = 1.0L, ld_tiny = 0x1p-63L;
+  fesetround(FE_UPWARD);
+  const bool sse = one + tiny > one;
+  fesetround(FE_TONEAREST);
+  return sse && ld_one + ld_tiny != ld_one;
+}
+bool compare_with_glibc = true;
+
 template <class T>
 using format_fn = int32_t (*)(char*, size_t, T);
 template <class T>
@@ -240,7 +256,7 @@ void run_float_formatter(const char* name, float_fn<V> fn, const char* conversio
   const size_t shown = std::min(cap + 8, sizeof buf);
   out += std::string(name) + " " + hex_float(v) + " p " + std::to_string(p) + " cap " + std::to_string(cap) +
          " -> " + std::to_string(r) + bytes(buf, shown) + "\n";
-  if (!terminated) return;
+  if (!terminated || !compare_with_glibc) return;
   memset(ref, '~', sizeof ref);
   int want = std::is_same_v<V, long double> ? snprintf(ref, cap, conversion, p, (long double)v)
                                             : snprintf(ref, cap, conversion, p, (double)v);
@@ -310,7 +326,8 @@ void run_c99_snprintf(const script_inputs& in, std::string& out) {
     int want = snprintf(ref, cap, "%lld|%s|%.*e|%llx|%.*Lg", k, "text", p, in.doubles[i], k, p, in.long_doubles[i]);
     const size_t shown = std::min(cap + 8, sizeof buf);
     out += "c99_snprintf cap " + std::to_string(cap) + " -> " + std::to_string(r) + bytes(buf, shown) + "\n";
-    if (want != r || memcmp(buf, ref, shown) != 0) out += std::string(differs) + ": " + bytes(ref, shown) + "\n";
+    if (compare_with_glibc && (want != r || memcmp(buf, ref, shown) != 0))
+      out += std::string(differs) + ": " + bytes(ref, shown) + "\n";
   }
 }
 
@@ -333,6 +350,7 @@ void run_text_parser(const char* name, V (*fn)(const char*, char**), V (*oracle)
   errno = 0;
   V got = fn(text.c_str(), &end);
   note_parse(name, text, got, errno, end, out);
+  if (!compare_with_glibc) return;
   errno = 0;
   V want = oracle(text.c_str(), &ref_end);
   if (errno != 0 || fpclassify(want) == FP_SUBNORMAL) return;
@@ -399,6 +417,8 @@ class start_line {
 
 TEST(Concurrency, EveryFamilyFromSixteenThreadsMatchesItsSingleThreadedRun) {
   NUMTEXT_SEED_TRACE();
+  compare_with_glibc = arithmetic_follows_environment();
+  if (!compare_with_glibc) printf("the arithmetic ignores the rounding direction or x87 precision: no glibc comparisons\n");
   const name_table names = all_integer_names();
   std::vector<script_inputs> inputs;
   std::vector<locale_t> locales;
