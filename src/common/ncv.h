@@ -46,6 +46,33 @@ class writer {
     n_ -= k;
   }
 
+  // Writes the first `len` bytes (len <= 8) of a word, lowest byte first, or as many as
+  // the discipline allows: whole pieces of 8, 4, 2 and 1 bytes, front to back.
+  NCV_ALWAYS_INLINE void put_word(uint64_t bytes, size_t len) {
+    size_t k = room();
+    if (k > len) k = len;
+    char* p = p_;
+    p_ += k;
+    n_ -= k;
+    if (k == 8) {
+      __builtin_memcpy(p, &bytes, 8);
+      return;
+    }
+    if (k & 4) {
+      uint32_t piece = uint32_t(bytes);
+      __builtin_memcpy(p, &piece, 4);
+      p += 4;
+      bytes >>= 32;
+    }
+    if (k & 2) {
+      uint16_t piece = uint16_t(bytes);
+      __builtin_memcpy(p, &piece, 2);
+      p += 2;
+      bytes >>= 16;
+    }
+    if (k & 1) *p = char(bytes);
+  }
+
   NCV_ALWAYS_INLINE void put_repeat(char c, size_t len) {
     size_t k = room();
     if (k > len) k = len;

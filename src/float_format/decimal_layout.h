@@ -57,6 +57,37 @@ NCV_ALWAYS_INLINE void decimal_digits(char* out, uint64_t v) {
   }
 }
 
+constexpr uint64_t ten_to(int e) { return e == 0 ? 1 : 10 * ten_to(e - 1); }
+
+// q / 10^(Digits-n) for 0 <= n <= Digits <= 18. Every case divides by a constant,
+// which compiles to a multiplication by its reciprocal; a division instruction with
+// the divisor read from a table takes 25 to 40 cycles, a fifth of a conversion.
+template <int Digits, class U>
+NCV_ALWAYS_INLINE U drop_digits(U q, int32_t n) {
+  static_assert(Digits <= 18);
+  switch (Digits - n) {
+    case 18: return U(q / ten_to(18));
+    case 17: return U(q / ten_to(17));
+    case 16: return U(q / ten_to(16));
+    case 15: return U(q / ten_to(15));
+    case 14: return U(q / ten_to(14));
+    case 13: return U(q / ten_to(13));
+    case 12: return U(q / ten_to(12));
+    case 11: return U(q / ten_to(11));
+    case 10: return U(q / ten_to(10));
+    case 9: return U(q / ten_to(9));
+    case 8: return U(q / ten_to(8));
+    case 7: return U(q / ten_to(7));
+    case 6: return U(q / ten_to(6));
+    case 5: return U(q / ten_to(5));
+    case 4: return U(q / ten_to(4));
+    case 3: return U(q / ten_to(3));
+    case 2: return U(q / ten_to(2));
+    case 1: return U(q / ten_to(1));
+    default: return q;
+  }
+}
+
 // The sign of a set sign bit; returns the magnitude's pattern.
 template <discipline D, class Bits>
 NCV_ALWAYS_INLINE Bits put_sign(text_sink<D>& out, Bits bits) {

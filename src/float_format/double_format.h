@@ -57,7 +57,7 @@ struct cut_significand {
 // above 0.5 (0.75, or hint * 0.1 + 0.5 just over a half) beyond it.
 NCV_ALWAYS_INLINE cut_significand cut(uint64_t q, double hint, int32_t n) {
   uint64_t unit = double_family::tens[n];
-  uint64_t h = q / unit;
+  uint64_t h = drop_digits<18>(q, n);
   uint64_t g = q - h * unit;
   uint64_t half = 5 * double_family::tens[n + 1];  // 0 for n = 18
   double m;

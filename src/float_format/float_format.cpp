@@ -19,7 +19,7 @@ NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, i
   double hint;
   uint32_t q = __NCV_binary32_to_decimal(magnitude, &k, &hint);
   uint32_t unit = float_family::tens[n];
-  uint32_t h = q / unit;
+  uint32_t h = drop_digits<9>(q, n);
   // What lies beyond h in units of its last digit, -1/2 <= a < 1. It is at least
   // 1/4 of 10^-8 away from 0, 1/2 and 1 unless exactly there, far more than the
   // rounding of this division can move it, so only its class matters below.
