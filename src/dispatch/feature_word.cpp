@@ -2,5 +2,5 @@
 
 void ncv::fill_in_feature_word() {
   do __orvel_cpu_features_init_x();
-  while (__orvel_cpu_feature_indicator_x == 0);
+  while (load_feature_word() == 0);
 }

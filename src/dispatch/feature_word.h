@@ -10,13 +10,20 @@ namespace ncv {
 // Has the runtime fill in the word until it reads non-zero.
 void fill_in_feature_word();
 
+// The word as one 64-bit load. The runtime may be storing it from another thread (a
+// first call there), so the load is atomic, with no ordering: on x86-64 a relaxed load
+// is the same single mov as a plain one, and the word is the only datum it carries.
+NCV_ALWAYS_INLINE uint64_t load_feature_word() {
+  return __atomic_load_n(&__orvel_cpu_feature_indicator_x, __ATOMIC_RELAXED);
+}
+
 // True when the low 32 bits of a filled-in word hold the whole dispatch mask; bits 32
 // to 63 never take part.
 NCV_ALWAYS_INLINE bool has_sse4_set(uint64_t word) { return (~uint32_t(word) & ncv_dispatch_mask) == 0; }
 
 }  // namespace ncv
 
-// The body of a dispatcher: one plain load of the word per call, one test, one jump.
+// The body of a dispatcher: one load of the word per call, one test, one jump.
 // While the word reads zero a cold path has the runtime fill it in and dispatches
 // again (the runtime tolerates concurrent and repeated calls, each leaving the same
 // word). Every continuation is a tail call with the arguments unchanged, so nothing
@@ -29,7 +36,7 @@ NCV_ALWAYS_INLINE bool has_sse4_set(uint64_t word) { return (~uint32_t(word) & n
   }                                                                   \
   }                                                                   \
   NCV_WEAK_EXPORT R base params {                                     \
-    uint64_t word = __orvel_cpu_feature_indicator_x;                  \
+    uint64_t word = ncv::load_feature_word();                         \
     if (__builtin_expect(word == 0, 0)) return base##_first_call args; \
     if (ncv::has_sse4_set(word)) return sse4_target args;             \
     return portable args;                                             \

@@ -191,7 +191,7 @@ TEST(DecimalFormat, CapacityZeroWithNullBuffer) {
 TEST(DecimalFormat, RandomValuesAgreeWithModel) {
   NUMTEXT_SEED_TRACE();
   test::rng rng(1);
-  for (int i = 0; i < 200000; ++i) {
+  for (uint64_t i = 0, n = test::scaled(200000); i < n; ++i) {
     uint64_t v = i % 3 == 0 ? rng.bits() : i % 3 == 1 ? rng.digits_of_random_length() : rng.bits_of_random_length();
     if (rng.chance(30)) v = uint64_t(-int64_t(v));
     size_t cap = size_t(rng.range(0, 24));

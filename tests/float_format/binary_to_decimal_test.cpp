@@ -211,7 +211,7 @@ TEST(Binary64ToDecimal, RandomPatterns) {
   NUMTEXT_SEED_TRACE();
   test::rng rng(53);
   std::vector<double> xs;
-  for (int i = 0; i < 200000; ++i) xs.push_back(double_of(rng.range(1, 0x7fefffffffffffff)));
+  for (uint64_t i = 0, n = test::scaled(200000); i < n; ++i) xs.push_back(double_of(rng.range(1, 0x7fefffffffffffff)));
   check_all(xs);
 }
 
@@ -219,7 +219,7 @@ TEST(Binary32ToDecimal, RandomPatterns) {
   NUMTEXT_SEED_TRACE();
   test::rng rng(54);
   std::vector<float> xs;
-  for (int i = 0; i < 1000000; ++i) xs.push_back(float_of(uint32_t(rng.range(1, 0x7f7fffff))));
+  for (uint64_t i = 0, n = test::scaled(1000000); i < n; ++i) xs.push_back(float_of(uint32_t(rng.range(1, 0x7f7fffff))));
   check_all(xs);
 }
 

@@ -12,6 +12,16 @@ uint64_t seed() {
   return s;
 }
 
+uint64_t scaled(uint64_t n) {
+  static const double factor = [] {
+    const char* e = getenv("NUMTEXT_TEST_SCALE");
+    double f = e ? strtod(e, nullptr) : 1.0;
+    return f > 0 ? f : 1.0;
+  }();
+  double s = double(n) * factor;
+  return s < 1 ? 1 : uint64_t(s);
+}
+
 uint64_t rng::digits_of_random_length() {
   unsigned digits = unsigned(range(1, 20));
   uint64_t lo = 1;

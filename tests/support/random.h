@@ -12,6 +12,11 @@ namespace test {
 // so that a failure reproduces.
 uint64_t seed();
 
+// A sample size n scaled by NUMTEXT_TEST_SCALE from the environment (a positive
+// factor, 1 when unset), at least 1: instrumented runs such as the memcheck label take
+// a smaller sample of the heavy random tests with NUMTEXT_TEST_SCALE=0.1.
+uint64_t scaled(uint64_t n);
+
 class rng {
  public:
   explicit rng(uint64_t salt = 0) : gen_(seed() ^ (salt * 0x9e3779b97f4a7c15ull)) {}
