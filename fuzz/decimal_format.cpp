@@ -6,17 +6,15 @@
 // written run must keep their marker, except for the filler the 64-bit copy-discipline
 // SSE4.2 procedure may leave ("0" or zero bytes, within 16 bytes after the sign).
 //
+// The processor feature word comes from the input too, so the dispatchers run their
+// in-place portable path as well as the SSE4.2 one.
+//
 // Input: capacity (1 byte), value (8 bytes, little-endian; the 32-bit conversions
-// take the low half).
-#include "dispatch/dispatched.h"
+// take the low half), feature word choice (1 byte, fuzz/feature_word.h).
+#include "feature_word.h"
 #include "integer_format_check.h"
-#include "orvlc.h"
 
 namespace {
-
-bool dispatch_takes_sse4() {
-  return (uint32_t(__orvel_cpu_feature_indicator_x) & ncv_dispatch_mask) == ncv_dispatch_mask;
-}
 
 using fuzz::entry;
 
@@ -39,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::reader in(data, size);
   const size_t cap = in.byte();
   const uint64_t value = in.bytes(8);
-  __NCV_int_to_string(nullptr, 0, 0);  // has the dispatcher fill in the feature word
-  const bool sse4 = dispatch_takes_sse4();
+  const fuzz::feature_word word(in.byte());
+  const bool sse4 = word.dispatch_takes_sse4();
   NCV_DECIMAL_FORMATTERS(NUMTEXT_FUZZ_ENTRIES)
   return 0;
 }

@@ -6,8 +6,11 @@
 // and strtoull for the zero-terminated 64-bit forms, whose grammar is strtol's; and
 // every parsed value, printed with "%d"-like conversions, reads back as itself.
 //
-// Input: cut length selector (1 byte), then the text.
-#include "dispatch/dispatched.h"
+// The processor feature word comes from the input, so the dispatchers take either path.
+//
+// Input: cut length selector (1 byte), feature word choice (1 byte,
+// fuzz/feature_word.h), then the text.
+#include "feature_word.h"
 #include "integer_parse_check.h"
 
 namespace {
@@ -50,6 +53,7 @@ void check_model_against_glibc(const int_kind& k, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::reader in(data, size);
   const uint8_t selector = in.byte();
+  const fuzz::feature_word word(in.byte());
   const std::string text = in.rest();
   const size_t cut = selector % (text.size() + 1);
   for (const int_parser& p : parsers) {

@@ -22,10 +22,13 @@ def integer_format_seeds():
               999999999999999999, 10**18, 10**19, 2**63 - 1, 2**63, 2**64 - 1, -1, -5, -12345,
               -1234567, -2**31, -2**63, 8, 63, 64, 255, 256, 0o17777777777]
     caps = (0, 1, 3, 11, 16, 17, 20, 21, 40)
-    return {f"v{v}_cap{caps[i % len(caps)]}": bytes([caps[i % len(caps)]]) + u64(v) for i, v in enumerate(values)}
+    # the last byte picks the processor feature word of the decimal target (fuzz/feature_word.h)
+    return {f"v{v}_cap{caps[i % len(caps)]}_word{i % 8}": bytes([caps[i % len(caps)]]) + u64(v) + bytes([i % 8])
+            for i, v in enumerate(values)}
 
 
 def integer_parse_seeds(radix):
+    """The decimal target reads a feature word choice after the cut selector."""
     texts = {
         10: ["", "0", "000", "-0", "+5", "+-5", " 7", "\t\n 7", "12abc", "007", "2147483647", "2147483648",
              "-2147483648", "-2147483649", "-21474836480", "4294967295", "4294967296", "-1", "-4294967295",
@@ -44,7 +47,8 @@ def integer_parse_seeds(radix):
     for i, t in enumerate(texts[radix] + (texts[8] if radix != 10 else [])):
         cut = (3, 255)[i % 2]
         name = "".join(c if c.isalnum() else "_" for c in t)[:40] or "empty"
-        seeds[f"{name}_cut{cut}"] = bytes([cut]) + t.encode("latin-1")
+        word = bytes([i % 8]) if radix == 10 else b""
+        seeds[f"{name}_cut{cut}"] = bytes([cut]) + word + t.encode("latin-1")
     return seeds
 
 
