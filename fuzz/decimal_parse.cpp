@@ -33,21 +33,6 @@ constexpr bool form_is_counted_terminated = false;
 
 const int_parser parsers[] = {NCV_DECIMAL_PARSERS(NUMTEXT_FUZZ_PARSER_NAMES)};
 
-// glibc's reading of a zero-terminated text into a 64-bit type, beside the model's.
-void check_model_against_glibc(const int_kind& k, const std::string& text) {
-  fuzz::exact_copy c(text.c_str(), text.size() + 1);
-  char* end = nullptr;
-  errno = fuzz::errno_marker;
-  uint64_t v = k.is_signed ? uint64_t(strtoll(c.data(), &end, 10)) : strtoull(c.data(), &end, 10);
-  const bool erange = errno == ERANGE;
-  const fuzz::int_outcome m =
-      fuzz::model_parse(k, reinterpret_cast<const unsigned char*>(c.data()), text.size() + 1);
-  if (v != m.value || erange != m.erange || size_t(end - c.data()) != m.end)
-    fuzz::fail("%s on \"%s\": glibc gives %" PRIu64 " erange %d end %td, the model %" PRIu64 " erange %d end %zu",
-               k.is_signed ? "strtoll" : "strtoull", fuzz::shown(text).c_str(), v, erange, end - c.data(), m.value,
-               m.erange, m.end);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,13 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::feature_word word(in.byte());
   const std::string text = in.rest();
   const size_t cut = selector % (text.size() + 1);
-  for (const int_parser& p : parsers) {
-    fuzz::check_parser(p, text, cut);
-    const fuzz::int_outcome m = fuzz::model_parse(p.kind, reinterpret_cast<const unsigned char*>(text.c_str()),
-                                                  text.size() + 1);
-    if (m.end != 0 && !m.erange) fuzz::check_round_trip(p, m.value);
-  }
-  check_model_against_glibc({10, 64, true, false}, text);
-  check_model_against_glibc({10, 64, false, false}, text);
+  fuzz::check_parsers(parsers, text, cut);
+  fuzz::check_model_against_glibc({10, 64, true, false}, text);
+  fuzz::check_model_against_glibc({10, 64, false, false}, text);
   return 0;
 }

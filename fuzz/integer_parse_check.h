@@ -145,6 +145,33 @@ inline void check_round_trip(const int_parser& p, uint64_t value) {
   expect(p, c.data(), size_t(n), {value, false, size_t(n)}, "printed value read back");
 }
 
+// Every parser on the text: the checks above, and a parsed value read back.
+template <size_t N>
+void check_parsers(const int_parser (&parsers)[N], const std::string& text, size_t cut) {
+  for (const int_parser& p : parsers) {
+    check_parser(p, text, cut);
+    const int_outcome m =
+        model_parse(p.kind, reinterpret_cast<const unsigned char*>(text.c_str()), text.size() + 1);
+    if (m.end != 0 && !m.erange) check_round_trip(p, m.value);
+  }
+}
+
+// glibc's strtoll or strtoull in the kind's radix on the zero-terminated text, beside
+// the model (64-bit kinds whose grammar is strtol's).
+inline void check_model_against_glibc(const int_kind& k, const std::string& text) {
+  exact_copy c(text.c_str(), text.size() + 1);
+  char* end = nullptr;
+  errno = errno_marker;
+  const int base = int(k.radix);
+  uint64_t v = k.is_signed ? uint64_t(strtoll(c.data(), &end, base)) : strtoull(c.data(), &end, base);
+  const bool erange = errno == ERANGE;
+  const int_outcome m = model_parse(k, reinterpret_cast<const unsigned char*>(c.data()), text.size() + 1);
+  if (v != m.value || erange != m.erange || size_t(end - c.data()) != m.end)
+    fail("%s base %u on \"%s\": glibc gives %" PRIu64 " erange %d end %td, the model %" PRIu64 " erange %d end %zu",
+         k.is_signed ? "strtoll" : "strtoull", k.radix, shown(text).c_str(), v, erange, end - c.data(), m.value,
+         m.erange, m.end);
+}
+
 }  // namespace fuzz
 
 #endif

@@ -47,22 +47,6 @@ bool hex_prefix(const std::string& text) {
   return i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X');
 }
 
-void check_model_against_glibc(unsigned radix, const std::string& text) {
-  if (radix == 16 && hex_prefix(text)) return;
-  const int_kind k{radix, 64, false, false};
-  fuzz::exact_copy c(text.c_str(), text.size() + 1);
-  char* end = nullptr;
-  errno = fuzz::errno_marker;
-  uint64_t v = strtoull(c.data(), &end, int(radix));
-  const bool erange = errno == ERANGE;
-  const fuzz::int_outcome m =
-      fuzz::model_parse(k, reinterpret_cast<const unsigned char*>(c.data()), text.size() + 1);
-  if (v != m.value || erange != m.erange || size_t(end - c.data()) != m.end)
-    fuzz::fail("strtoull base %u on \"%s\": glibc gives %" PRIu64 " erange %d end %td, the model %" PRIu64
-               " erange %d end %zu",
-               radix, fuzz::shown(text).c_str(), v, erange, end - c.data(), m.value, m.erange, m.end);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,13 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t selector = in.byte();
   const std::string text = in.rest();
   const size_t cut = selector % (text.size() + 1);
-  for (const int_parser& p : parsers) {
-    fuzz::check_parser(p, text, cut);
-    const fuzz::int_outcome m = fuzz::model_parse(p.kind, reinterpret_cast<const unsigned char*>(text.c_str()),
-                                                  text.size() + 1);
-    if (m.end != 0 && !m.erange) fuzz::check_round_trip(p, m.value);
-  }
-  check_model_against_glibc(8, text);
-  check_model_against_glibc(16, text);
+  fuzz::check_parsers(parsers, text, cut);
+  fuzz::check_model_against_glibc({8, 64, false, false}, text);
+  if (!hex_prefix(text)) fuzz::check_model_against_glibc({16, 64, false, false}, text);
   return 0;
 }
