@@ -8,6 +8,7 @@
 #
 # Per target it prints executions, coverage (cov/ft), corpus size and the outcome; a
 # failing input goes to build-fuzz/artifacts/<target>/ and the script exits with 1.
+# NUMTEXT_FUZZ_FLAGS adds libFuzzer options (e.g. "-use_value_profile=1").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,7 +34,7 @@ run_target() {
   local t=$1
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t" build-fuzz/logs
   "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$t/" \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$t/" ${NUMTEXT_FUZZ_FLAGS:-} \
     "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"build-fuzz/logs/$t.log" 2>&1
 }
 
