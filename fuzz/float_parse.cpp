@@ -94,10 +94,14 @@ struct outcome {
   bool erange;
 };
 
-// One call with an end argument and one without; both must agree with each other and
-// with errno either ERANGE or untouched.
+// One call with an end argument and one without, in the rounding direction mode; both
+// must agree with each other, errno must be ERANGE or untouched, and the rounding
+// direction and the x87 control word as they were.
 template <class F, class Call>
-outcome<F> call_both(const char* what, const std::string& shown_input, const char* start, Call call) {
+outcome<F> call_both(const char* what, const std::string& shown_input, int mode, const char* start, Call call) {
+  fuzz::rounding r(mode);
+  uint16_t x87_before, x87_after;
+  __asm__ volatile("fnstcw %0" : "=m"(x87_before));
   char* end = nullptr;
   errno = errno_marker;
   typename F::value v = call(&end);
@@ -105,6 +109,10 @@ outcome<F> call_both(const char* what, const std::string& shown_input, const cha
   errno = errno_marker;
   typename F::value w = call(nullptr);
   const int e2 = errno;
+  __asm__ volatile("fnstcw %0" : "=m"(x87_after));
+  if (fegetround() != mode || x87_after != x87_before)
+    fuzz::fail("%s %s on \"%s\" changed the rounding direction or the x87 control word", F::name, what,
+               shown_input.c_str());
   if ((e1 != ERANGE && e1 != errno_marker) || e1 != e2 || !(F::bits(v) == F::bits(w)))
     fuzz::fail("%s %s on \"%s\": errno %d / %d, or a different value without an end argument", F::name, what,
                shown_input.c_str(), e1, e2);
@@ -189,11 +197,8 @@ void check_text(const std::string& input, int k) {
   const std::string text = input.c_str();  // up to the first zero byte
   fuzz::exact_copy c(text.c_str(), text.size() + 1);
   const std::string shown_input = fuzz::shown(text);
-  outcome<F> got;
-  {
-    fuzz::rounding r(mode);
-    got = call_both<F>("text", shown_input, c.data(), [&](char** e) { return F::text(c.data(), e); });
-  }
+  const outcome<F> got =
+      call_both<F>("text", shown_input, mode, c.data(), [&](char** e) { return F::text(c.data(), e); });
   expect_model("text", shown_input, mode, got, F::model_text(text, model_directions[k]));
   expect_near_libc<F>("text", text, c.data(), mode, got, long_exponent(c.data(), got.end));
   if (mode == FE_TONEAREST) check_round_trip<F>(got.value);
@@ -205,12 +210,8 @@ void check_run(const std::string& digits, int exponent, int k) {
   const std::string shown_input = fuzz::shown(digits) + "\" exponent \"" + std::to_string(exponent);
   for (size_t count : {digits.size(), digits.size() / 2}) {
     fuzz::exact_copy c(digits.data(), count);
-    outcome<F> got;
-    {
-      fuzz::rounding r(mode);
-      got = call_both<F>("digit run", shown_input, c.data(),
-                         [&](char** e) { return F::run(c.data(), int(count), exponent, e); });
-    }
+    const outcome<F> got = call_both<F>("digit run", shown_input, mode, c.data(),
+                                        [&](char** e) { return F::run(c.data(), int(count), exponent, e); });
     expect_model("digit run", shown_input, mode, got, F::model_run(digits.substr(0, count), exponent,
                                                                      model_directions[k]));
     // The same digits as a text with the exponent, for glibc.
