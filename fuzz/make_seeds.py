@@ -95,7 +95,10 @@ def float_parse_seeds():
              "NaN(abc_1)", "nan(", "-inf", "INFINITY", "infinit", "-0", "1e00000001", "1e+", ".5", "+.e1", "0x1p3",
              "9" * 45, "0." + "0" * 30 + "1",
              "1.18973149535723176502e4932", "1e4933", "1e4934", "3.6e-4951", "1e-4951", "1e-4971",
-             "123456789012345678901234567890", "0.1234567890123456789012345e-99999999", "1..2", "\t\n\v\f\r 42"]
+             "123456789012345678901234567890", "0.1234567890123456789012345e-99999999", "1..2", "\t\n\v\f\r 42",
+             # found by the fuzzer: exactly a long double, but head and tail are rounded
+             # apart, so the result is one unit above it (and above strtold's)
+             "888888888888888888896"]
     seeds = {}
     for i, t in enumerate(texts):
         name = "".join(c if c.isalnum() else "_" for c in t)[:40]
