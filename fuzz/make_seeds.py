@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Writes the hand-chosen seed inputs of every fuzz target into fuzz/corpus/<target>/.
+
+Each seed is named after what it holds; the byte layouts are those stated at the top of
+each target's source. Run again after changing a list; the files are committed.
+"""
+import argparse
+import os
+import shutil
+import struct
+
+DIRECTIONS = {"nearest": 0, "down": 1, "up": 2, "zero": 3}
+
+
+def u64(v):
+    return struct.pack("<Q", v & (2**64 - 1))
+
+
+def integer_format_seeds():
+    values = [0, 7, 9, 10, 99, 100, 999999, 1000000, 99999999, 100000000, 999999999, 1000000000,
+              2**31 - 1, 2**31, 2**32 - 1, 1234567, 1234567890, 9999999999999999, 10**16,
+              999999999999999999, 10**18, 10**19, 2**63 - 1, 2**63, 2**64 - 1, -1, -5, -12345,
+              -1234567, -2**31, -2**63, 8, 63, 64, 255, 256, 0o17777777777]
+    caps = (0, 1, 3, 11, 16, 17, 20, 21, 40)
+    # the last byte picks the processor feature word of the decimal target (fuzz/feature_word.h)
+    return {f"v{v}_cap{caps[i % len(caps)]}_word{i % 8}": bytes([caps[i % len(caps)]]) + u64(v) + bytes([i % 8])
+            for i, v in enumerate(values)}
+
+
+def integer_parse_seeds(radix):
+    """The decimal target reads a feature word choice after the cut selector."""
+    texts = {
+        10: ["", "0", "000", "-0", "+5", "+-5", " 7", "\t\n 7", "12abc", "007", "2147483647", "2147483648",
+             "-2147483648", "-2147483649", "-21474836480", "4294967295", "4294967296", "-1", "-4294967295",
+             "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+             "18446744073709551615", "18446744073709551616", "99999999999999999999",
+             "0" * 22 + "18446744073709551615", "12345678901234567", "1234567890123456", "123456789012345678x9",
+             "12\x0034", "999999999999x99", "5 "],
+        16: ["0x1f", "0X1F", "1g", "abcdefABCDEF", "7fffffff", "80000000", "-80000000", "-7fffffff",
+             "ffffffff", "100000000", "-ffffffff", "7fffffffffffffff", "-8000000000000000",
+             "ffffffffffffffff", "10000000000000000", " 17", "12\x0034", "-", "+"],
+        8: ["018", "8", "17", "17777777777", "20000000000", "-20000000000", "37777777777", "40000000000",
+            "777777777777777777777", "-1000000000000000000000", "1777777777777777777777",
+            "2000000000000000000000", "0" * 25 + "17", "1234567", " 17"],
+    }
+    seeds = {}
+    for i, t in enumerate(texts[radix] + (texts[8] if radix != 10 else [])):
+        cut = (3, 255)[i % 2]
+        name = "".join(c if c.isalnum() else "_" for c in t)[:40] or "empty"
+        word = bytes([i % 8]) if radix == 10 else b""
+        seeds[f"{name}_cut{cut}"] = bytes([cut]) + word + t.encode("latin-1")
+    return seeds
+
+
+def float_format_seeds(width):
+    pack = {8: lambda x: struct.pack("<d", x), 4: lambda x: struct.pack("<f", x)}[width]
+    values = [0.0, -0.0, 1.0, -1.5, 0.1, 0.125, -0.125, 2.5, 0.5, 9.9999996, 9.96, 1e-4, 1e-5, 123456.0,
+              1234567.0, 1e23, 1e-300, 1.5e300, 5e-324, 1.7976931348623157e308, 999999999999.9999, 1e12,
+              1e17, 1e-10, 0.005, float("inf"), float("-inf"), float("nan"), 1000000.125, 3.4028234663852886e38,
+              1.401298464324817e-45, 9.9999999982e-24]
+    seeds = {}
+    for i, x in enumerate(values):
+        try:
+            b = pack(x)
+        except OverflowError:
+            continue
+        for style, precisions in ((0, (-1, 0, 6, 9, 10, 17, 18, 19)), (1, (0, 1, 8, 9, 16, 17, 18)), (2, (0, 2, 6, 7))):
+            for p in precisions:
+                d = (i + p) % 4
+                cap = (7 * i + p) % 30
+                seeds[f"x{i}_{'gef'[style]}{p}_{d}"] = bytes([d | style << 2]) + struct.pack("<hH", p, cap) + b
+    return {k: s for j, (k, s) in enumerate(sorted(seeds.items())) if j % 14 == 0}
+
+
+def long_double_seeds():
+    def ld(sign, exponent, significand):
+        return struct.pack("<QH", significand, sign << 15 | exponent)
+    values = {"one_and_a_quarter": ld(0, 0x3FFF, 0xA000000000000000), "zero": ld(0, 0, 0),
+              "minus_zero": ld(1, 0, 0), "largest": ld(0, 0x7FFE, 2**64 - 1), "smallest_subnormal": ld(0, 0, 1),
+              "infinity": ld(0, 0x7FFF, 2**63), "nan": ld(0, 0x7FFF, 0xC000000000000000),
+              "pseudo_nan": ld(0, 0x7FFF, 1), "unnormal": ld(0, 0x4000, 0x4000000000000000),
+              "tenth": ld(0, 0x3FFB, 0xCCCCCCCCCCCCCCCD)}
+    seeds = {}
+    for i, (name, b) in enumerate(sorted(values.items())):
+        for style, p, cap in ((0, 12, 4), (1, -1, 20), (2, 30, 0), (0, 25, 100), (2, 399, 8000)):
+            seeds[f"{name}_{'gef'[style]}{p}_cap{cap}"] = bytes([i % 4 | style << 2]) + struct.pack("<hH", p, cap) + b
+    return seeds
+
+
+def float_parse_seeds():
+    texts = ["  -1.5e3", "0.1", "1e23", "2e126", "17976931348623157e292", "1.7976931348623159e308", "1e309",
+             "2.4703282292062328e-324", "2e-324", "1e-343", "1e-344", "3.4028235e38",
+             "3.4028236e38", "1.17549435e-38", "1.4e-45", "7e-46", "7.1e-46", "16777217", "123456789012",
+             "1234567890123456789999999", "nan(0x123)", "-nan",
+             "NaN(abc_1)", "nan(", "-inf", "INFINITY", "infinit", "-0", "1e00000001", "1e+", ".5", "+.e1", "0x1p3",
+             "9" * 45, "0." + "0" * 30 + "1",
+             "1.18973149535723176502e4932", "1e4933", "1e4934", "3.6e-4951", "1e-4951", "1e-4971",
+             "123456789012345678901234567890", "0.1234567890123456789012345e-99999999", "1..2", "\t\n\v\f\r 42",
+             # found by the fuzzer: exactly a long double, but head and tail are rounded
+             # apart, so the result is one unit above it (and above strtold's)
+             "888888888888888888896"]
+    seeds = {}
+    for i, t in enumerate(texts):
+        name = "".join(c if c.isalnum() else "_" for c in t)[:40]
+        seeds[f"text_{name}"] = bytes([(i % 4) | 3 << 2]) + t.encode()
+    runs = [("17976931348623159", 292), ("1", 309), ("1", -343), ("24703282292062328", -340), ("3", -324),
+            ("2", 126), ("1234567890123456789012345", 0), ("12x45", 0), ("00000", 0),
+            ("340282346638528859811704183484516925440", 0), ("1", 4933), ("36", -4952), ("1", -4971)]
+    for i, (d, e) in enumerate(runs):
+        seeds[f"run_{d[:30]}_e{e}".replace("-", "m")] = bytes([(i % 4) | 3 << 2 | 1 << 4]) + struct.pack("<h", e) + d.encode()
+    return seeds
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus"))
+    args = ap.parse_args()
+    targets = {
+        "decimal_format": integer_format_seeds(),
+        "radix_format": integer_format_seeds(),
+        "decimal_parse": integer_parse_seeds(10),
+        "radix_parse": integer_parse_seeds(16),
+        "double_format": float_format_seeds(8),
+        "float_format": float_format_seeds(4),
+        "long_double_format": long_double_seeds(),
+        "float_parse": float_parse_seeds(),
+    }
+    for target, seeds in targets.items():
+        d = os.path.join(args.out, target)
+        shutil.rmtree(d, ignore_errors=True)
+        os.makedirs(d)
+        for name, data in seeds.items():
+            with open(os.path.join(d, name), "wb") as f:
+                f.write(data)
+        print(f"{target}: {len(seeds)} seeds")
+
+
+if __name__ == "__main__":
+    main()
