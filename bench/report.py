@@ -139,7 +139,17 @@ def markdown(context, medians, compiler):
     if notes:
         lines += ["Parser results that are not correctly rounded (the library keeps 19, for float 9, "
                   "significant digits and scales by a rounded power of ten):", ""] + notes + [""]
+    else:
+        lines += ["Every parser result on these inputs equals strtod's, strtof's or strtold's (the check "
+                  "would allow the library one unit in the last place, two for long double, and count it).",
+                  ""]
 
+    same_work = [t["numtext"] / t["libc"] for (f, g), t in medians.items()
+                 if f == "long_double_format" and "numtext" in t and "libc" in t]
+    if same_work:
+        lines += [f"The machine is shared: `long double` formatting does snprintf's own work in both its "
+                  f"`numtext` and `libc` rows, and their ratios, {min(same_work):.2f} to {max(same_work):.2f}, "
+                  f"show how far two equal costs drift apart in this run.", ""]
     summary = ["## Targets", "", "| conversion | inputs | target (measured ratio) | met? |", "|---|---|---|---|"]
     sections = []
     for family, title, parts, target_inputs in FAMILIES:
