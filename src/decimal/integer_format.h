@@ -1,7 +1,7 @@
 // The portable integer formatter: one procedure for every width, radix and discipline.
 // Digits come two at a time from a digit-pair table, least significant pair first, into
-// a digit area in the call's frame; a leading "0" of the top pair is dropped and the
-// digits are written most significant first under the discipline.
+// a digit area of 64-bit words in the call's frame; a leading "0" of the top pair is
+// dropped and the digits are written most significant first under the discipline.
 #ifndef NCV_DECIMAL_INTEGER_FORMAT_H
 #define NCV_DECIMAL_INTEGER_FORMAT_H
 
@@ -36,8 +36,8 @@ struct radix_traits<10> {
 //
 // A word takes four pairs: magnitudes up to word_limit fill one (the top word, whose
 // leading "0" slot is trimmed), larger ones first fill full words from the least
-// significant end, one digit pair per division step as before. At most two full words: 2^64 has 20 decimal, 22 octal and 16
-// hexadecimal digits.
+// significant end, one digit pair per division step as before. At most two full
+// words: 2^64 has 20 decimal, 22 octal and 16 hexadecimal digits.
 template <unsigned Radix>
 inline constexpr uint64_t word_limit = uint64_t(radix_traits<Radix>::pair_base) * radix_traits<Radix>::pair_base *
                                        radix_traits<Radix>::pair_base * radix_traits<Radix>::pair_base - 1;
@@ -91,6 +91,8 @@ template <unsigned Radix, class U, discipline D>
 NCV_ALWAYS_INLINE int32_t write_magnitude(writer<D>& w, U m) {
   uint64_t full[2];
   int full_words = 0;
+  // Only where m can exceed one word (not for 32-bit hexadecimal, whose word holds
+  // every value and whose word base 2^32 would not fit U).
   if constexpr (sizeof(U) > sizeof(uint32_t) || word_limit<Radix> < UINT32_MAX) {
     // Splitting off eight digits at a time (a multiplication by a reciprocal) lets the
     // pairs of each word be taken in 32-bit arithmetic, and the words independently.
