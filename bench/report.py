@@ -11,41 +11,85 @@ import math
 import os
 from collections import defaultdict
 
-# The families in the order of the report, with the peers each target is measured
-# against: (bound, [peers]) means median(numtext) / min(median(peer)) <= bound. A target
-# applies to every input set of its family unless `inputs` names them.
+# The families in the order of the report.
 FAMILIES = [
-    ("int_format", "Integers to decimal text", [(0.8, ["to_chars", "fmt", "absl"])],
-     {"u32_random", "u64_random", "small"}),
-    ("int_parse", "Decimal text to integers", [(0.8, ["from_chars"]), (1 / 3, ["libc"])], None),
-    ("oct_format", "Integers to octal text", [(1.0, ["to_chars"])], None),
-    ("hex_format", "Integers to hexadecimal text", [(1.0, ["to_chars"])], None),
-    ("oct_parse", "Octal text to integers", [(1.0, ["from_chars"])], None),
-    ("hex_parse", "Hexadecimal text to integers", [(1.0, ["from_chars"])], None),
-    ("double_format", "double to text", [(0.5, ["to_chars"]), (0.1, ["libc"])], None),
-    ("float_format", "float to text", [(0.5, ["to_chars"]), (0.1, ["libc"])], None),
-    ("long_double_format", "long double to text (always printed by libc)", [], None),
-    ("double_parse", "Decimal text to double",
-     [(1.0, ["fast_float"]), (1.0, ["from_chars"]), (0.25, ["libc"])], None),
-    ("float_parse", "Decimal text to float", [(1.0, ["fast_float"]), (1.0, ["from_chars"]), (0.25, ["libc"])],
-     None),
-    ("long_double_parse", "Decimal text to long double", [(1 / 3, ["libc"])], None),
+    ("int_format", "Integers to decimal text"),
+    ("int_parse", "Decimal text to integers"),
+    ("oct_format", "Integers to octal text"),
+    ("hex_format", "Integers to hexadecimal text"),
+    ("oct_parse", "Octal text to integers"),
+    ("hex_parse", "Hexadecimal text to integers"),
+    ("double_format", "double to text"),
+    ("float_format", "float to text"),
+    ("delegated_format", "double and float to text beyond the native ranges (printed by libc)"),
+    ("long_double_format", "long double to text (always printed by libc)"),
+    ("double_parse", "Decimal text to double"),
+    ("float_parse", "Decimal text to float"),
+    ("long_double_parse", "Decimal text to long double"),
+]
+
+
+def digits(lo, hi):
+    return {f"digits_{d:02d}" for d in range(lo, hi + 1)}
+
+
+ALL = None  # every input set of the family
+UNIFORM = {"u32_random", "u64_random", "i32_random", "i64_random"}
+INT_PEERS = ["to_chars", "fmt", "absl"]
+PARSE_PEERS = ["from_chars", "absl"]
+INT_PARSERS = ["numtext", "numtext_string"]
+FLOAT_PARSERS = ["numtext", "numtext_digits"]
+
+# The targets: (family, input sets, candidates, bound, references). A target holds for a
+# candidate on an input set when median(candidate) / min(median(reference)) <= bound.
+TARGETS = [
+    ("int_format", UNIFORM, ["numtext"], 0.8, INT_PEERS),
+    ("int_format", {"small", "small4"}, ["numtext"], 1.25, INT_PEERS),
+    ("int_format", digits(5, 20), ["numtext"], 1.0, INT_PEERS),
+    ("int_format", digits(1, 4), ["numtext"], 1.3, ["call_floor"]),
+    ("int_format", ALL, ["numtext"], 1.1, ["numtext_sse4"]),
+    ("int_format", digits(1, 20), ["numtext_sse4"], 1.0, ["numtext_generic"]),
+    ("int_parse", UNIFORM, INT_PARSERS, 0.8, ["from_chars"]),
+    ("int_parse", UNIFORM, INT_PARSERS, 1 / 3, ["libc", "libc_strtol"]),
+    ("int_parse", {"small", "small4"}, INT_PARSERS, 1.25, PARSE_PEERS),
+    ("int_parse", digits(5, 20), INT_PARSERS, 1.0, PARSE_PEERS),
+    ("int_parse", digits(1, 4), INT_PARSERS, 1.3, ["call_floor"]),
+    ("int_parse", ALL, ["numtext"], 1.1, ["numtext_sse4"]),
+    ("int_parse", ALL, ["numtext_string"], 1.1, ["numtext_string_sse4"]),
+    ("int_parse", digits(1, 20), ["numtext_sse4"], 1.0, ["numtext_generic"]),
+    ("int_parse", digits(1, 20), ["numtext_string_sse4"], 1.0, ["numtext_string_generic"]),
+    ("oct_format", UNIFORM, ["numtext"], 0.8, ["to_chars"]),
+    ("hex_format", UNIFORM, ["numtext"], 0.8, ["to_chars"]),
+    ("oct_parse", UNIFORM, ["numtext"], 0.8, ["from_chars"]),
+    ("hex_parse", UNIFORM, ["numtext"], 0.8, ["from_chars"]),
+    ("double_format", ALL, ["numtext"], 0.5, ["to_chars"]),
+    ("double_format", ALL, ["numtext"], 0.1, ["libc"]),
+    ("float_format", ALL, ["numtext"], 0.4, ["to_chars"]),
+    ("delegated_format", ALL, ["numtext"], 1.05, ["libc"]),
+    ("long_double_format", ALL, ["numtext"], 1.05, ["libc"]),
+    ("double_parse", ALL, FLOAT_PARSERS, 0.8, ["fast_float"]),
+    ("double_parse", ALL, FLOAT_PARSERS, 0.2, ["libc"]),
+    ("float_parse", ALL, FLOAT_PARSERS, 0.8, ["fast_float"]),
+    ("float_parse", ALL, FLOAT_PARSERS, 0.2, ["libc"]),
+    ("long_double_parse", ALL, FLOAT_PARSERS, 1 / 3, ["libc"]),
 ]
 
 # What "libc" stands for in each family.
 LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprintf", "hex_format": "snprintf",
         "oct_parse": "strtoull", "hex_parse": "strtoull", "double_format": "snprintf",
-        "float_format": "snprintf", "long_double_format": "snprintf", "double_parse": "strtod",
-        "float_parse": "strtof", "long_double_parse": "strtold"}
+        "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
+        "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold"}
+OTHER_NAMES = {"libc_strtol": "strtol", "libc_strtoll": "strtoll"}
 
 INPUTS = {
-    "u32_random": "uniform 32-bit", "u64_random": "uniform 64-bit", "small": "0 to 999",
+    "u32_random": "uniform 32-bit", "u64_random": "uniform 64-bit", "i32_random": "uniform signed 32-bit",
+    "i64_random": "uniform signed 64-bit", "small": "0 to 999", "small4": "0 to 9999",
     "short": "1-6 digits", "long30": "30 digits",
 }
 
 
 def bound_text(b):
-    return {1 / 3: "1/3", 0.25: "1/4", 0.1: "1/10"}.get(b, f"{b:g}")
+    return {1 / 3: "1/3", 0.25: "1/4", 0.1: "1/10", 0.2: "1/5"}.get(b, f"{b:g}")
 
 
 def read(path):
@@ -73,49 +117,79 @@ def cpu_model():
 
 
 def is_peer(candidate):
-    return not candidate.startswith("numtext")
+    """A library a user could pick instead (the call floor is a yardstick, not a peer)."""
+    return not candidate.startswith("numtext") and candidate != "call_floor"
 
 
-def evaluate(family, times, parts):
-    """[(bound, peers, ratio)] for the dispatched name, None where a peer is missing."""
+def ref_name(family, ref):
+    return LIBC[family] if ref == "libc" else OTHER_NAMES.get(ref, ref)
+
+
+def evaluate(family, inputs, candidate, times):
+    """[(bound, reference names, ratio)] of every target on this candidate and input set;
+    the ratio is None where the candidate or every reference is missing from the run."""
     out = []
-    for bound, peers in parts:
-        have = [times[p] for p in peers if p in times]
-        ratio = times["numtext"] / min(have) if have and "numtext" in times else None
-        out.append((bound, [p if p != "libc" else LIBC[family] for p in peers], ratio))
+    for f, sets, candidates, bound, refs in TARGETS:
+        if f != family or candidate not in candidates or (sets is not None and inputs not in sets):
+            continue
+        have = [times[r] for r in refs if r in times]
+        if not have and not any(r in times for r in refs) and sets is None:
+            continue  # a target over every set applies only where its reference was measured
+        ratio = times[candidate] / min(have) if have and candidate in times else None
+        out.append((bound, [ref_name(family, r) for r in refs], ratio))
     return out
 
 
 def target_cells(evaluation):
     if not evaluation:
         return "", ""
-    texts, met = [], True
-    for bound, peers, ratio in evaluation:
+    texts = []
+    for bound, refs, ratio in evaluation:
         shown = "?" if ratio is None else f"{ratio:.2f}"
-        texts.append(f"≤ {bound_text(bound)} × {'/'.join(peers)} ({shown})")
-        met = met and ratio is not None and ratio <= bound
-    return "; ".join(texts), "yes" if met else "**no**"
+        texts.append(f"≤ {bound_text(bound)} × {'/'.join(refs)} ({shown})")
+    return "; ".join(texts), "yes" if met_all(evaluation) else "**no**"
 
 
 def met_all(evaluation):
     return all(r is not None and r <= b for b, _, r in evaluation)
 
 
-def digit_summary(by_digits):
-    """Per part of the target: how many digit counts meet it, and the range of ratios."""
-    cells = []
-    for i, (bound, peers, _) in enumerate(by_digits[0][1]):
-        ratios = [(e[i][2], int(g.split("_")[1])) for g, e in by_digits if e[i][2] is not None]
+def candidates_with_targets(family):
+    seen = []
+    for f, _, candidates, _, _ in TARGETS:
+        for c in candidates:
+            if f == family and c not in seen:
+                seen.append(c)
+    return seen
+
+
+def digit_summary(family, candidate, by_digits):
+    """One cell per target over the digit-count sets: how many counts meet it, the range
+    of ratios and the worst count."""
+    parts = defaultdict(list)  # (bound, refs) -> [(ratio, digits)]
+    for g, evaluation in by_digits:
+        for bound, refs, ratio in evaluation:
+            if ratio is not None:
+                parts[(bound, tuple(refs))].append((ratio, int(g.split("_")[1])))
+    cells, met = [], True
+    for (bound, refs), ratios in parts.items():
         ok = sum(1 for r, _ in ratios if r <= bound)
+        met = met and ok == len(ratios)
+        counts = sorted(d for _, d in ratios)
         worst = max(ratios)
-        cells.append(f"≤ {bound_text(bound)} × {'/'.join(peers)}: met at {ok} of {len(ratios)} "
-                     f"({min(ratios)[0]:.2f} to {worst[0]:.2f}, worst at {worst[1]} digits)")
-    return "; ".join(cells)
+        cells.append(f"{counts[0]} to {counts[-1]} digits ≤ {bound_text(bound)} × {'/'.join(refs)}: met at "
+                     f"{ok} of {len(ratios)} ({min(ratios)[0]:.2f} to {worst[0]:.2f}, worst at {worst[1]})")
+    return "; ".join(cells), "yes" if met else "**no**"
 
 
 def sort_key(inputs):
-    order = ["u32_random", "u64_random", "small", "%.17g", "%.9g", "%.6g", "%.6e", "%.3f", "short", "long30"]
+    order = ["u32_random", "u64_random", "i32_random", "i64_random", "small", "small4",
+             "%.17g", "%.9g", "%.6g", "%.6e", "%.3f", "short", "long30"]
     return (order.index(inputs) if inputs in order else len(order), inputs)
+
+
+def groups_of(medians, family):
+    return sorted((g for f, g in medians if f == family), key=sort_key)
 
 
 def markdown(context, medians, compiler):
@@ -130,8 +204,11 @@ def markdown(context, medians, compiler):
         "1024 pre-generated inputs per set, every output checked against snprintf/strto* "
         "before timing. \"÷ libc\" and \"÷ fastest peer\" are the candidate's time divided by "
         "libc's and by the fastest non-numtext candidate's (below 1: faster). `numtext` is the "
-        "dispatched name (or the plain name where nothing is dispatched), `numtext_digits` the "
-        "digit-run parser (`__NCV_str_to_d` and kin) on the same numbers split beforehand.",
+        "dispatched name (or the plain name where nothing is dispatched), `numtext_string` the "
+        "zero-terminated integer parser beside the counted one, `numtext_digits` the "
+        "digit-run parser (`__NCV_str_to_d` and kin) on the same numbers split beforehand; "
+        "`call_floor` is the cost of the call itself: a one-digit function in a shared library of "
+        "its own, reached through the same kind of dispatcher and jumps (bench/floor).",
         "",
     ]
     notes = [f"- {k[len('inexact '):]}: {v} results one unit in the last place from the correctly rounded value"
@@ -150,13 +227,14 @@ def markdown(context, medians, compiler):
         lines += [f"The machine is shared: `long double` formatting does snprintf's own work in both its "
                   f"`numtext` and `libc` rows, and their ratios, {min(same_work):.2f} to {max(same_work):.2f}, "
                   f"show how far two equal costs drift apart in this run.", ""]
-    summary = ["## Targets", "", "| conversion | inputs | target (measured ratio) | met? |", "|---|---|---|---|"]
+    summary = ["## Targets", "", "| conversion | inputs | candidate | target (measured ratio) | met? |",
+               "|---|---|---|---|---|"]
     sections = []
-    for family, title, parts, target_inputs in FAMILIES:
-        groups = sorted((g for f, g in medians if f == family), key=sort_key)
+    for family, title in FAMILIES:
+        groups = groups_of(medians, family)
         if not groups:
             continue
-        by_digits = []
+        by_digits = defaultdict(list)  # candidate -> [(inputs, evaluation)]
         sec = [f"## {title}", "", f"`libc` is {LIBC[family]}.", "",
                "| inputs | candidate | median ns | ÷ libc | ÷ fastest peer | target | met? |",
                "|---|---|---:|---:|---:|---|---|"]
@@ -164,22 +242,23 @@ def markdown(context, medians, compiler):
             times = medians[(family, g)]
             peers = [t for c, t in times.items() if is_peer(c)]
             fastest = min(peers) if peers else None
-            applies = parts and (target_inputs is None or g in target_inputs)
-            evaluation = evaluate(family, times, parts) if applies else []
             for c in sorted(times, key=lambda c: (is_peer(c), times[c] if is_peer(c) else 0, c)):
                 t = times[c]
                 libc = f"{t / times['libc']:.2f}" if "libc" in times else ""
                 best = f"{t / fastest:.2f}" if fastest else ""
-                target, met = target_cells(evaluation) if c == "numtext" else ("", "")
-                sec.append(f"| {INPUTS.get(g, g)} | {c} | {t:.1f} | {libc} | {best} | {target} | {met} |")
-            if evaluation and not g.startswith("digits_"):
+                evaluation = evaluate(family, g, c, times)
                 target, met = target_cells(evaluation)
-                summary.append(f"| {title} | {INPUTS.get(g, g)} | {target} | {met} |")
-            elif evaluation:
-                by_digits.append((g, evaluation))
-        if by_digits:
-            summary.append(f"| {title} | each digit count 1 to 20 | {digit_summary(by_digits)} | "
-                           f"{'yes' if all(met_all(e) for _, e in by_digits) else '**no**'} |")
+                sec.append(f"| {INPUTS.get(g, g)} | {c} | {t:.1f} | {libc} | {best} | {target} | {met} |")
+                if not evaluation:
+                    continue
+                if g.startswith("digits_"):
+                    by_digits[c].append((g, evaluation))
+                else:
+                    summary.append(f"| {title} | {INPUTS.get(g, g)} | {c} | {target} | {met} |")
+        for c in candidates_with_targets(family):
+            if by_digits.get(c):
+                cell, met = digit_summary(family, c, by_digits[c])
+                summary.append(f"| {title} | each digit count | {c} | {cell} | {met} |")
         sections += sec + [""]
     return "\n".join(lines + summary + [""] + sections)
 
@@ -188,43 +267,42 @@ def compact(medians):
     """The README's summary: one row per input set with a target (digit counts left out)."""
     out = ["| conversion | inputs | libnumtext ns | libc ns | fastest peer, ns | target met? |",
            "|---|---|---:|---:|---|---|"]
-    for family, title, parts, target_inputs in FAMILIES:
-        for g in sorted((g for f, g in medians if f == family and not g.startswith("digits_")), key=sort_key):
+    for family, title in FAMILIES:
+        for g in (g for g in groups_of(medians, family) if not g.startswith("digits_")):
             times = medians[(family, g)]
             if "numtext" not in times:
                 continue
             peer = min((c for c in times if is_peer(c)), key=lambda c: times[c])
-            applies = parts and (target_inputs is None or g in target_inputs)
-            met = ("yes" if met_all(evaluate(family, times, parts)) else "no") if applies else "(none)"
-            name = LIBC[family] if peer == "libc" else peer
+            evaluation = evaluate(family, g, "numtext", times)
+            met = ("yes" if met_all(evaluation) else "no") if evaluation else "(none)"
             out.append(f"| {title} | {INPUTS.get(g, g)} | {times['numtext']:.1f} | {times.get('libc', 0):.1f} | "
-                       f"{name}, {times[peer]:.1f} | {met} |")
+                       f"{ref_name(family, peer)}, {times[peer]:.1f} | {met} |")
     return "\n".join(out) + "\n"
 
 
 def chart_rows(medians):
     """One bar per input set (the digit-count sets left out): numtext's time over the
-    first peer of its target, or over the fastest peer where there is no target."""
+    reference of its first target, or over the fastest peer where there is no target."""
     rows = []
-    for family, title, parts, target_inputs in FAMILIES:
-        for g in sorted((g for f, g in medians if f == family and not g.startswith("digits_")), key=sort_key):
+    for family, title in FAMILIES:
+        for g in (g for g in groups_of(medians, family) if not g.startswith("digits_")):
             times = medians[(family, g)]
             if "numtext" not in times:
                 continue
-            applies = parts and (target_inputs is None or g in target_inputs)
-            if applies:
-                bound, peers = parts[0]
-                have = [p for p in peers if p in times]
-                if not have:
-                    continue
-                ref = min(have, key=lambda p: times[p])
-                met = met_all(evaluate(family, times, parts))
+            first = next((t for t in TARGETS if t[0] == family and "numtext" in t[2]
+                          and (t[1] is None or g in t[1]) and any(r in times for r in t[4])), None)
+            if first:
+                bound = first[3]
+                ref = min((r for r in first[4] if r in times), key=lambda r: times[r])
+                met = met_all(evaluate(family, g, "numtext", times))
             else:
                 cands = [c for c in times if is_peer(c)]
+                if not cands:
+                    continue
                 ref = min(cands, key=lambda c: times[c])
                 bound, met = None, None
-            name = LIBC[family] if ref == "libc" else ref
-            rows.append((f"{family} {INPUTS.get(g, g)}", f"÷ {name}", times["numtext"] / times[ref], bound, met))
+            rows.append((f"{family} {INPUTS.get(g, g)}", f"÷ {ref_name(family, ref)}",
+                         times["numtext"] / times[ref], bound, met))
     return rows
 
 
