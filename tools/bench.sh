@@ -5,10 +5,10 @@
 # (e.g. --benchmark_filter=int_format). Takes about a quarter of an hour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+tools/install-deps.sh bench
 build=${NUMTEXT_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMTEXT_WERROR=ON \
-  -DNUMTEXT_BUILD_TESTS=OFF -DNUMTEXT_BUILD_EXAMPLES=OFF >/dev/null
+  -DNUMTEXT_BUILD_TESTS=OFF -DNUMTEXT_BUILD_EXAMPLES=OFF -DNUMTEXT_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target numtext_bench
 run="$build/bench-run.json"  # kept for a second look (report.py RUN.json ...)
 "$build/bench/numtext_bench" --benchmark_enable_random_interleaving=true --benchmark_repetitions=15 \
