@@ -37,5 +37,5 @@ int main(int argc, char** argv) {
     cli::out().put("numtext " NUMTEXT_VERSION_STRING "\n");
     return cli::finish(0);
   }
-  cli::fail("unknown command '%s' (see numtext --help)", cmd);
+  cli::fail("unknown command '%s' (see numtext --help)", cli::clipped(cmd).c_str());
 }

@@ -44,7 +44,7 @@ unset LD_LIBRARY_PATH
 cc -std=c99 -Wall -Wextra -Werror -o "$work/consumer" tests/install/consumer.c $(pkg-config --cflags --libs numtext)
 "$work/consumer" || fail "consumer against /usr/local without LD_LIBRARY_PATH"
 if command -v man >/dev/null; then
-  man -w __NCV_double_to_string | grep -q '/usr/local/share/man/man3/__NCV_double_to_string.3' ||
+  man -w __NCV_double_to_string | grep -qx '/usr/local/share/man/man3/numtext.3' ||
     fail "man __NCV_double_to_string does not find its page"
 fi
 [ -f /usr/local/share/doc/numtext/LICENSE ] || fail "LICENSE not installed"
