@@ -301,7 +301,8 @@ README_END = "<!-- end of the generated performance figures -->"
 
 
 def fastest_peer(times):
-    peers = [c for c in times if is_peer(c)]
+    """The fastest other library, libc left out (it has a column of its own)."""
+    peers = [c for c in times if is_peer(c) and not c.startswith("libc")]
     return min(peers, key=lambda c: times[c]) if peers else None
 
 
@@ -324,14 +325,14 @@ def readme_section(context, medians, compiler, repetitions, cvs):
         noise.append(f"two rows that do the same work (`long double` formatting, printed by snprintf "
                      f"in both) came out {min(same_work):.2f} to {max(same_work):.2f} times apart")
     out = [README_BEGIN, "",
-           f"One run of `tools/bench.sh` on {context.get('date', '')[:10]}: {model} ({cores} cores, shared "
+           f"One run of the benchmarks on {context.get('date', '')[:10]}: {model} ({cores} cores, shared "
            f"with other work), {compiler}, {context.get('sse4', '?')}; median ns per conversion over "
            f"{repetitions} repetitions in random interleaving."
            + (f" How noisy: {'; '.join(noise)}." if noise else ""),
            "Ratios are the library's time divided by the other's: below 1 the library is faster.",
            "", "| conversion | inputs | libnumtext ns | fastest peer | ÷ fastest peer | libc | ÷ libc |",
            "|---|---|---:|---|---:|---|---:|"]
-    slower, peer_ratios, libc_ratios = [], [], []
+    slower, peer_ratios, libc_ratios = [], [], []  # the ratios with the row's name
     for family, title in FAMILIES:
         for g in (g for g in groups_of(medians, family) if not g.startswith("digits_")):
             times = medians[(family, g)]
@@ -348,25 +349,27 @@ def readme_section(context, medians, compiler, repetitions, cvs):
                        f"{libc_cell} | {libc_ratio} |")
             if family == "long_double_format":
                 continue  # libc's own print on both sides: no comparison of procedures
+            row = f"{title}, {INPUTS.get(g, g)}"
             if libc:
-                libc_ratios.append(t / libc)
-            if peer and ref_name(family, peer) != LIBC[family]:
-                peer_ratios.append(t / times[peer])
+                libc_ratios.append((t / libc, row))
+            if peer:
+                peer_ratios.append((t / times[peer], row))
                 if t > times[peer]:
-                    slower.append(f"{title} ({INPUTS.get(g, g)}: {ref_name(family, peer)}, "
-                                  f"{times_faster(t / times[peer])})")
+                    slower.append(f"- {row}: {times_faster(t / times[peer])} than {ref_name(family, peer)}")
     out.append("")
     summary = []
     if libc_ratios:
-        summary.append(f"Against libc the library is {times_faster(max(libc_ratios))} to "
-                       f"{times_faster(min(libc_ratios))} on the input sets above (`long double` "
-                       f"formatting aside, which libc prints on both sides).")
+        best, worst = min(libc_ratios), max(libc_ratios)
+        summary.append(f"Against libc the library is {times_faster(best[0])} at best ({best[1]}) and "
+                       f"{times_faster(worst[0])} at worst ({worst[1]}), `long double` formatting aside, "
+                       f"which libc prints on both sides.")
     if peer_ratios:
-        n_faster = sum(1 for r in peer_ratios if r <= 1)
-        summary.append(f"Against the fastest peer it is faster on {n_faster} of {len(peer_ratios)} input "
-                       f"sets ({times_faster(min(peer_ratios))} at best)"
-                       + (f" and slower on these: {'; '.join(slower)}." if slower else "."))
-    out += [" ".join(summary), "", README_END]
+        n_faster = sum(1 for r, _ in peer_ratios if r <= 1)
+        best = min(peer_ratios)
+        summary.append(f"Against the fastest other library it is faster on {n_faster} of {len(peer_ratios)} "
+                       f"input sets ({times_faster(best[0])} at best, {best[1]})"
+                       + (" and slower on these:" if slower else "."))
+    out += [" ".join(summary), ""] + (slower + [""] if slower else []) + [README_END]
     return "\n".join(out) + "\n"
 
 
