@@ -42,6 +42,12 @@ void under(const rounding& r, F f) {
   if (r.mode != FE_TONEAREST) fesetround(FE_TONEAREST);
 }
 
+// In place of an input that was skipped (--invalid warn or ignore): one empty line for
+// each line the input would have given, so output lines still match input lines.
+inline void skipped_lines(size_t n) {
+  for (size_t k = 0; k < n; ++k) out().put('\n');
+}
+
 // The direction's name as the prefix of an output line, when several are asked for.
 void put_direction(output& o, const rounding& r);
 

@@ -21,6 +21,7 @@ const option_spec format_options[] = {
     {"precision", 'p', true, opt_precision}, {"round", 'R', true, opt_round},
     {"capacity", 'c', true, opt_capacity},   {"discipline", 'd', true, opt_discipline},
     {"entry", 0, true, opt_entry},           {"compare", 0, false, opt_compare},
+    {"invalid", 0, true, opt_invalid},
 };
 
 struct format_job {
@@ -31,6 +32,7 @@ struct format_job {
   size_t cap = 0;
   bool byte_view = false;
   bool compare = false;
+  invalid_policy invalid = invalid_policy::error;
   int status = 0;
 };
 
@@ -43,7 +45,10 @@ void print_help() {
       "text with libnumtext and writes one line for each.\n\n");
   o.put_option("  -t, --type TYPE", std::string("the type of the values, one of ") + s.types +
                                         (s.floats ? "; default double" : "; default int64"));
-  if (s.radix) o.put_option("  -r, --radix 10|8|16", "radix of the integer text (default 10)");
+  if (s.radix)
+    o.put_option("  -r, --radix 10|8|16",
+                 "radix of the integer text (default 10); without --type, radix 8 and 16 "
+                 "take uint64 and radix 10 int64");
   if (s.floats) {
     o.put_option("  -s, --style g|e|f",
                  "floating-point style, that of printf's %g, %e or %f (default g)");
@@ -64,6 +69,10 @@ void print_help() {
                  "or sse4");
   o.put_option("      --compare",
                "show glibc's answer (snprintf) beside each call and mark every difference");
+  o.put_option("      --invalid WHAT",
+               "what a VALUE or line that cannot be read does: error (the default: a message "
+               "and exit status 2), warn (a message with its line number, an empty output "
+               "line, and on) or ignore (an empty output line, and on)");
   o.put_option("  -h, --help", "show this help");
   o.put('\n');
   o.put_paragraph(s.floats
@@ -118,21 +127,23 @@ format_job setup(int argc, char** argv, std::vector<const char*>* values) {
       else if (strcmp(val, "terminated") == 0 || strcmp(val, "string") == 0)
         fam = family::string;
       else
-        fail("%s '%s': not a discipline (copy or terminated)", scan.current(), val);
+        fail("%s '%s': not a discipline (copy or terminated)", scan.current(), clipped(val).c_str());
     } else {
       common_option(c, id, scan.current(), val);
     }
   }
+  default_type_for_radix(c);
   j.f = select(formatters(), c, resolve_layout(c), fam);
   if (precision != nullptr) {
     if (!is_float(c.t))
       fail("%s '%s': only the floating-point types have a precision", precision_opt.c_str(),
-           precision);
+           clipped(precision).c_str());
     j.precision =
         static_cast<int32_t>(int_option(precision_opt.c_str(), precision, INT32_MIN, INT32_MAX));
   }
   j.directions = c.directions.empty() ? rounding_option("", "nearest") : c.directions;
   j.compare = c.compare;
+  j.invalid = c.invalid;
   j.byte_view = j.cap_given || j.compare;
   return j;
 }
@@ -229,7 +240,11 @@ int format_command(int argc, char** argv) {
   bool several = j.directions.size() > 1;
   for_each_input(values, [&](const origin& where, std::string_view text) {
     value v;
-    if (const char* why = read_value(j.f->t, text, &v)) fail_value(where, text, why);
+    if (const char* why = read_value(j.f->t, text, &v)) {
+      reject_value(j.invalid, where, text, why);
+      skipped_lines(j.directions.size());
+      return;
+    }
     for (const rounding& r : j.directions) {
       if (several) put_direction(out(), r);
       under(r, [&] {

@@ -160,11 +160,36 @@ void fail(const char* fmt, ...) {
   exit(2);
 }
 
+std::string clipped(std::string_view s) {
+  if (s.size() <= max_quoted) return std::string(s);
+  return std::string(s.substr(0, max_quoted)) + "...";
+}
+
+namespace {
+
+// The value as a C string literal, cut after max_quoted bytes of the text.
+std::string quoted_value(std::string_view text) {
+  if (text.size() <= max_quoted) return escaped(text.data(), text.size());
+  return escaped(text.data(), max_quoted) + "...";
+}
+
+}  // namespace
+
 void fail_value(const origin& o, std::string_view text, const char* why) {
-  std::string shown = escaped(text.data(), text.size());
+  std::string shown = quoted_value(text);
   if (o.from_stdin)
     fail("line %llu: %s: %s", static_cast<unsigned long long>(o.line), shown.c_str(), why);
   fail("%s: %s", shown.c_str(), why);
+}
+
+void reject_value(invalid_policy p, const origin& o, std::string_view text, const char* why) {
+  if (p == invalid_policy::error) fail_value(o, text, why);
+  if (p == invalid_policy::ignore) return;
+  // standard output first, so that a terminal shows the warning after the lines before it
+  out().flush();
+  std::string shown = quoted_value(text);
+  fprintf(stderr, "numtext %s: %s %llu: %s: %s (skipped)\n", command_name != nullptr ? command_name : "",
+          o.from_stdin ? "line" : "argument", static_cast<unsigned long long>(o.line), shown.c_str(), why);
 }
 
 line_reader::~line_reader() { free(buf_); }

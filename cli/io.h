@@ -65,6 +65,21 @@ struct origin {
 };
 [[noreturn]] void fail_value(const origin& o, std::string_view text, const char* why);
 
+// The most of an argument or input line a diagnostic quotes.
+inline constexpr size_t max_quoted = 60;
+// The first max_quoted bytes of s, and "..." when there were more.
+std::string clipped(std::string_view s);
+
+// What becomes of a value or line that cannot be read (--invalid).
+enum class invalid_policy {
+  error,   // a diagnostic naming it, and exit status 2 (the default)
+  warn,    // a diagnostic with its line number on standard error, and the stream goes on
+  ignore,  // the stream goes on silently
+};
+// Reports a value that cannot be read as the policy says; returns only when the
+// stream goes on, and the caller then writes an empty output line in its place.
+void reject_value(invalid_policy p, const origin& o, std::string_view text, const char* why);
+
 // Reads standard input one line at a time; the newline (and a carriage return before
 // it) is not part of the line, and a zero byte follows the line in memory. Lines may
 // hold zero bytes of their own.

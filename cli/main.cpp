@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include "commands.h"
+#include "numtext.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     return cli::finish(0);
   }
   if (strcmp(cmd, "--version") == 0) {
-    cli::out().put("numtext " NUMTEXT_VERSION "\n");
+    cli::out().put("numtext " NUMTEXT_VERSION_STRING "\n");
     return cli::finish(0);
   }
-  cli::fail("unknown command '%s' (see numtext --help)", cmd);
+  cli::fail("unknown command '%s' (see numtext --help)", cli::clipped(cmd).c_str());
 }

@@ -80,7 +80,7 @@ arg_scanner::result arg_scanner::next(int* id, const char** val) {
   std::string_view name(a + 2, eq != nullptr ? static_cast<size_t>(eq - a - 2) : strlen(a + 2));
   current_.assign(a, name.size() + 2);
   const option_spec* s = find_long(name);
-  if (s == nullptr) fail("unknown option '%s' (see --help)", current_.c_str());
+  if (s == nullptr) fail("unknown option '%s' (see --help)", clipped(current_).c_str());
   *id = s->id;
   *val = nullptr;
   if (s->takes_value) {
@@ -89,7 +89,7 @@ arg_scanner::result arg_scanner::next(int* id, const char** val) {
     else if (i_ < argc_)
       *val = argv_[i_++];
     else
-      fail("option '%s' needs a value", a);
+      fail("option '%s' needs a value", clipped(a).c_str());
   } else if (eq != nullptr) {
     fail("option '--%s' takes no value", s->long_name);
   }
@@ -101,9 +101,9 @@ int64_t int_option(const char* opt, const char* s, int64_t lo, int64_t hi) {
   errno = 0;
   long long v = strtoll(s, &end, 10);
   if (end == s || *end != '\0' || !(is_digit(s[0]) || s[0] == '-' || s[0] == '+'))
-    fail("%s '%s': not an integer", opt, s);
+    fail("%s '%s': not an integer", opt, clipped(s).c_str());
   if (errno == ERANGE || v < lo || v > hi)
-    fail("%s '%s': out of range (%lld to %lld)", opt, s, static_cast<long long>(lo),
+    fail("%s '%s': out of range (%lld to %lld)", opt, clipped(s).c_str(), static_cast<long long>(lo),
          static_cast<long long>(hi));
   return v;
 }
@@ -112,9 +112,11 @@ uint64_t uint_option(const char* opt, const char* s, uint64_t hi) {
   char* end;
   errno = 0;
   unsigned long long v = strtoull(s, &end, 10);
-  if (end == s || *end != '\0' || !is_digit(s[0])) fail("%s '%s': not a count", opt, s);
+  if (end == s || *end != '\0' || !is_digit(s[0]))
+    fail("%s '%s': not a count", opt, clipped(s).c_str());
   if (errno == ERANGE || v > hi)
-    fail("%s '%s': out of range (0 to %llu)", opt, s, static_cast<unsigned long long>(hi));
+    fail("%s '%s': out of range (0 to %llu)", opt, clipped(s).c_str(),
+         static_cast<unsigned long long>(hi));
   return v;
 }
 
@@ -143,7 +145,9 @@ std::vector<rounding> rounding_option(const char* opt, const char* s) {
         list.push_back(k.r);
         found = true;
       }
-    if (!found) fail("%s '%s': not a rounding direction (nearest, up, down, zero or all)", opt, s);
+    if (!found)
+      fail("%s '%s': not a rounding direction (nearest, up, down, zero or all)", opt,
+           clipped(s).c_str());
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
@@ -153,7 +157,7 @@ std::vector<rounding> rounding_option(const char* opt, const char* s) {
 bool common_option(choice& c, int id, const char* opt, const char* val) {
   switch (id) {
     case opt_type:
-      if (!lookup_type(val, &c.t)) fail("%s '%s': not a type (see --help)", opt, val);
+      if (!lookup_type(val, &c.t)) fail("%s '%s': not a type (see --help)", opt, clipped(val).c_str());
       c.type_given = true;
       return true;
     case opt_radix:
@@ -171,22 +175,39 @@ bool common_option(choice& c, int id, const char* opt, const char* val) {
     case opt_compare:
       c.compare = true;
       return true;
+    case opt_invalid:
+      if (strcmp(val, "error") == 0)
+        c.invalid = invalid_policy::error;
+      else if (strcmp(val, "warn") == 0)
+        c.invalid = invalid_policy::warn;
+      else if (strcmp(val, "ignore") == 0)
+        c.invalid = invalid_policy::ignore;
+      else
+        fail("%s '%s': not a way to treat bad input (error, warn or ignore)", opt, clipped(val).c_str());
+      return true;
     default:
       return false;
   }
 }
 
+void default_type_for_radix(choice& c) {
+  if (c.type_given || c.radix == nullptr) return;
+  c.t = strcmp(c.radix, "10") == 0 ? type::i64 : type::u64;
+}
+
 layout resolve_layout(const choice& c) {
   layout l = is_float(c.t) ? layout::g : layout::dec;
   if (c.radix != nullptr) {
-    if (is_float(c.t)) fail("--radix '%s': only the integer types have a radix", c.radix);
+    if (is_float(c.t))
+      fail("--radix '%s': only the integer types have a radix", clipped(c.radix).c_str());
     if (!lookup_layout(c.radix, &l) || is_float_layout(l))
-      fail("--radix '%s': not a radix (10, 8 or 16)", c.radix);
+      fail("--radix '%s': not a radix (10, 8 or 16)", clipped(c.radix).c_str());
   }
   if (c.style != nullptr) {
-    if (!is_float(c.t)) fail("--style '%s': only the floating-point types have a style", c.style);
+    if (!is_float(c.t))
+      fail("--style '%s': only the floating-point types have a style", clipped(c.style).c_str());
     if (!lookup_layout(c.style, &l) || !is_float_layout(l))
-      fail("--style '%s': not a style (g, e or f)", c.style);
+      fail("--style '%s': not a style (g, e or f)", clipped(c.style).c_str());
   }
   return l;
 }
@@ -195,7 +216,7 @@ entry resolve_entry(const choice& c) {
   if (c.entry_name == nullptr) return entry::dispatched;
   for (entry e : {entry::dispatched, entry::generic, entry::sse4})
     if (strcmp(c.entry_name, name_of(e)) == 0) return e;
-  fail("--entry '%s': not an entry (dispatched, generic or sse4)", c.entry_name);
+  fail("--entry '%s': not an entry (dispatched, generic or sse4)", clipped(c.entry_name).c_str());
 }
 
 }  // namespace cli

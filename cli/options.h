@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io.h"
 #include "table.h"
 
 namespace cli {
@@ -73,6 +74,7 @@ enum option_id {
   opt_escapes,
   opt_entry,
   opt_compare,
+  opt_invalid,
 };
 
 // What the user chose, before it is checked against the table.
@@ -84,11 +86,16 @@ struct choice {
   std::vector<rounding> directions;
   const char* entry_name = nullptr;
   bool compare = false;
+  invalid_policy invalid = invalid_policy::error;
 };
 
-// Handles --type, --radix, --style, --round, --entry and --compare; false for the
-// other options.
+// Handles --type, --radix, --style, --round, --entry, --compare and --invalid; false
+// for the other options.
 bool common_option(choice& c, int id, const char* opt, const char* val);
+
+// The type when none was given: a radix asks for an integer type, signed 64-bit for
+// radix 10 and unsigned 64-bit for 8 and 16; else the command's own default.
+void default_type_for_radix(choice& c);
 
 // Resolves the layout (radix or style) of the choice and the entry; fails when the
 // combination makes no sense for the type.

@@ -19,6 +19,7 @@ const option_spec parse_options[] = {
     {"length", 'l', true, opt_length},    {"exponent", 0, true, opt_exponent},
     {"escapes", 'E', false, opt_escapes}, {"entry", 0, true, opt_entry},
     {"compare", 0, false, opt_compare},
+    {"invalid", 0, true, opt_invalid},
 };
 
 struct parse_job {
@@ -29,6 +30,7 @@ struct parse_job {
   bool escapes = false;
   std::vector<rounding> directions;
   bool compare = false;
+  invalid_policy invalid = invalid_policy::error;
   int status = 0;
 };
 
@@ -42,7 +44,10 @@ void print_help() {
       "and errno.\n\n");
   o.put_option("  -t, --type TYPE", std::string("the type to read, one of ") + s.types +
                                         (s.floats ? "; default double" : "; default int64"));
-  if (s.radix) o.put_option("  -r, --radix 10|8|16", "radix of the integer text (default 10)");
+  if (s.radix)
+    o.put_option("  -r, --radix 10|8|16",
+                 "radix of the integer text (default 10); without --type, radix 8 and 16 "
+                 "take uint64 and radix 10 int64");
   if (s.floats)
     o.put_option("  -R, --round DIR",
                  "rounding direction: nearest, up, down or zero, several separated by "
@@ -69,6 +74,10 @@ void print_help() {
                                                : "strtof, strtod, strtold";
   o.put_option("      --compare",
                "show glibc's answer (" + oracles + ") beside each call and mark every difference");
+  o.put_option("      --invalid WHAT",
+               "what a TEXT or line with a malformed escape does: error (the default: a "
+               "message and exit status 2), warn (a message with its line number, an empty "
+               "output line, and on) or ignore (an empty output line, and on)");
   o.put_option("  -h, --help", "show this help");
   o.put(
       "\nEach call is shown as\n"
@@ -107,7 +116,9 @@ parse_job setup(int argc, char** argv, std::vector<const char*>* texts) {
     }
   }
   if (exponent != nullptr && !is_float(c.t))
-    fail("%s '%s': only the floating-point types read a digit run", exponent_opt.c_str(), exponent);
+    fail("%s '%s': only the floating-point types read a digit run", exponent_opt.c_str(),
+         clipped(exponent).c_str());
+  default_type_for_radix(c);
   bool counted = length != nullptr || exponent != nullptr;
   // The floating-point parsers read decimal text only: no radix, and no style.
   layout l = resolve_layout(c);
@@ -125,6 +136,7 @@ parse_job setup(int argc, char** argv, std::vector<const char*>* texts) {
         static_cast<int32_t>(int_option(exponent_opt.c_str(), exponent, INT32_MIN, INT32_MAX));
   j.directions = c.directions.empty() ? rounding_option("", "nearest") : c.directions;
   j.compare = c.compare;
+  j.invalid = c.invalid;
   return j;
 }
 
@@ -275,8 +287,11 @@ int parse_command(int argc, char** argv) {
   for_each_input(texts, [&](const origin& where, std::string_view raw) {
     if (!j.escapes)
       text.assign(raw);
-    else if (!decode_escapes(raw, &text))
-      fail_value(where, raw, "malformed escape (\\0, \\n, \\t, \\\\ or \\xHH)");
+    else if (!decode_escapes(raw, &text)) {
+      reject_value(j.invalid, where, raw, "malformed escape (\\0, \\n, \\t, \\\\ or \\xHH)");
+      skipped_lines(j.directions.size());
+      return;
+    }
     for (const rounding& r : j.directions) {
       if (several) put_direction(out(), r);
       under(r, [&] { parse_one(j, text); });

@@ -27,6 +27,28 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/numtext.h DESTINATION ${CMAKE_INSTAL
 install(TARGETS numtext_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/numtext.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/man/numtext.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# One manual page per exported name, each a ".so" link to numtext(3), so that
+# "man __NCV_double_to_string" opens it. The names come from src/exports.list.
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/exports.list numtext_export_lines REGEX "^(dispatched|function) ")
+set(numtext_man_links)
+foreach(line IN LISTS numtext_export_lines)
+  string(REGEX REPLACE "^([a-z]+) +([^ #]+).*" "\\1;\\2" kind_name "${line}")
+  list(GET kind_name 0 kind)
+  list(GET kind_name 1 name)
+  set(names ${name})
+  if(kind STREQUAL "dispatched")
+    list(APPEND names ${name}.A ${name}.P ${name}_generic ${name}_sse4)
+  endif()
+  foreach(n IN LISTS names)
+    set(link ${PROJECT_BINARY_DIR}/man3/${n}.3)
+    file(CONFIGURE OUTPUT ${link} CONTENT ".so man3/numtext.3\n" @ONLY)
+    list(APPEND numtext_man_links ${link})
+  endforeach()
+endforeach()
+install(FILES ${numtext_man_links} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 # pkg-config: paths relative to the .pc file's own directory, so the file is right
 # wherever the prefix is installed or moved to; absolute only when the user gave

@@ -29,7 +29,7 @@ int main(void) {
     n = __NCV_int_to_string(buf, cap, -12345);
     show("__NCV_int_to_string(-12345)", buf, cap, n);
   }
-  char buf[32];
+  char buf[NUMTEXT_UINT64_STRING_SIZE]; /* the longest uint64_t text and its zero byte */
   int32_t n = __NCV_uint64_to_string(buf, sizeof buf, UINT64_MAX);
   printf("__NCV_uint64_to_string(UINT64_MAX) = %s (%d)\n", buf, (int)n);
   return 0;

@@ -1,5 +1,12 @@
 /*
- * numtext.h - exact, fast number <-> text conversions.
+ * numtext.h - fast number <-> text conversions.
+ *
+ * Formatting gives printf's bytes: every formatter writes exactly the text glibc's
+ * printf writes for the same value, precision and rounding direction. Parsing gives
+ * this library's documented results (the algorithm is stated with the parsers
+ * below): in round-to-nearest within one unit in the last place of strtod's
+ * correctly rounded value, and equal to it on most texts; no parser here promises
+ * strtod's exact result.
  *
  * Every function is a plain, stateless call that may be used from any number of
  * threads. Names follow one grammar:
@@ -31,6 +38,58 @@
 
 #include <stddef.h>
 #include <stdint.h>
+
+/* The library's version: major * 10000 + minor * 100 + patch, and as text. */
+#define NUMTEXT_VERSION_MAJOR 1
+#define NUMTEXT_VERSION_MINOR 0
+#define NUMTEXT_VERSION_PATCH 0
+#define NUMTEXT_VERSION 10000
+#define NUMTEXT_VERSION_STRING "1.0.0"
+
+/*
+ * Buffer sizes: the bytes a buffer needs for the longest text of a family and its
+ * zero byte, in either discipline (L + 1 for the largest L the family returns), as
+ * constant expressions an array can be sized with:
+ *
+ *   char buf[NUMTEXT_INT64_STRING_SIZE];              any int64_t in decimal
+ *   char out[NUMTEXT_DOUBLE_E_STRING_SIZE(6)];        any double as "%.6e"
+ *
+ * The floating-point sizes take the precision, which they evaluate more than once; a
+ * negative precision counts as 6, as in the formatters, and 0 as 1 in the general
+ * style. The precision must be small enough for the size to fit in an int.
+ */
+#define NUMTEXT_INT_STRING_SIZE 12        /* -2147483648 */
+#define NUMTEXT_UINT_STRING_SIZE 11       /* 4294967295 */
+#define NUMTEXT_INT64_STRING_SIZE 21      /* -9223372036854775808 */
+#define NUMTEXT_UINT64_STRING_SIZE 21     /* 18446744073709551615 */
+#define NUMTEXT_INT_OCT_STRING_SIZE 13    /* -20000000000 */
+#define NUMTEXT_UINT_OCT_STRING_SIZE 12   /* 37777777777 */
+#define NUMTEXT_INT64_OCT_STRING_SIZE 24  /* -1000000000000000000000 */
+#define NUMTEXT_UINT64_OCT_STRING_SIZE 23 /* 1777777777777777777777 */
+#define NUMTEXT_INT_HEX_STRING_SIZE 10    /* -80000000 */
+#define NUMTEXT_UINT_HEX_STRING_SIZE 9    /* ffffffff */
+#define NUMTEXT_INT64_HEX_STRING_SIZE 18  /* -8000000000000000 */
+#define NUMTEXT_UINT64_HEX_STRING_SIZE 17 /* ffffffffffffffff */
+
+/* the precision as the formatters use it: style e and f, style g */
+#define NUMTEXT_PREC_(p) ((p) < 0 ? 6 : (p))
+#define NUMTEXT_GPREC_(p) ((p) < 0 ? 6 : (p) == 0 ? 1 : (p))
+/* a point and p digits after it, when p > 0 */
+#define NUMTEXT_FRACTION_(p) (NUMTEXT_PREC_(p) > 0 ? NUMTEXT_PREC_(p) + 1 : 0)
+
+/* "-d.<p digits>e-ddd" (double), "e-dd" (float), "e-dddd" (long double) */
+#define NUMTEXT_DOUBLE_E_STRING_SIZE(p) (8 + NUMTEXT_FRACTION_(p))
+#define NUMTEXT_FLOAT_E_STRING_SIZE(p) (7 + NUMTEXT_FRACTION_(p))
+#define NUMTEXT_LONG_DOUBLE_E_STRING_SIZE(p) (9 + NUMTEXT_FRACTION_(p))
+/* the longer of the exponential form with p - 1 digits after the point and the fixed
+   form "-0.000" followed by p digits */
+#define NUMTEXT_DOUBLE_STRING_SIZE(p) (7 + NUMTEXT_GPREC_(p) + (NUMTEXT_GPREC_(p) > 1))
+#define NUMTEXT_FLOAT_STRING_SIZE(p) (7 + NUMTEXT_GPREC_(p))
+#define NUMTEXT_LONG_DOUBLE_STRING_SIZE(p) (8 + NUMTEXT_GPREC_(p) + (NUMTEXT_GPREC_(p) > 1))
+/* "-" and the 309 (float: 39, long double: 4933) integer digits of the largest value */
+#define NUMTEXT_DOUBLE_F_STRING_SIZE(p) (311 + NUMTEXT_FRACTION_(p))
+#define NUMTEXT_FLOAT_F_STRING_SIZE(p) (41 + NUMTEXT_FRACTION_(p))
+#define NUMTEXT_LONG_DOUBLE_F_STRING_SIZE(p) (4935 + NUMTEXT_FRACTION_(p))
 
 #ifdef __cplusplus
 extern "C" {

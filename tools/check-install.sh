@@ -27,9 +27,17 @@ headers=$(cd "$p/include" && find . -type f | sort)
 [ "$headers" = ./numtext.h ] || fail "installed headers: $headers (only numtext.h belongs there)"
 for f in lib/pkgconfig/numtext.pc lib/cmake/numtext/numtextConfig.cmake \
          lib/cmake/numtext/numtextConfigVersion.cmake lib/cmake/numtext/numtextTargets.cmake \
-         share/man/man1/numtext.1 share/man/man3/numtext.3 bin/numtext; do
+         share/man/man1/numtext.1 share/man/man3/numtext.3 bin/numtext \
+         share/doc/numtext/LICENSE share/doc/numtext/CHANGELOG.md; do
   [ -f "$p/$f" ] || fail "$f missing"
 done
+# A manual page per exported name, each a link to numtext(3).
+pages=$(find "$p/share/man/man3" -name '*.3' ! -name numtext.3 | wc -l)
+[ "$pages" -eq "$(wc -l < build-install/src/exported_names.txt)" ] ||
+  fail "$pages manual pages for the exported names"
+[ "$(cat "$p/share/man/man3/__NCV_double_to_string.3")" = ".so man3/numtext.3" ] ||
+  fail "share/man/man3/__NCV_double_to_string.3 is not a link to numtext(3)"
+grep -q '^License: MIT$' "$p/lib/pkgconfig/numtext.pc" || fail "numtext.pc names no licence"
 if grep -rl "$work" "$p/lib/pkgconfig" "$p/lib/cmake"; then fail "absolute paths in the package files"; fi
 
 # The tool runs from the moved prefix with nothing in the environment to help it.

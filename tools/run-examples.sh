@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job: the example program, then the numtext tool
-# on a few telling examples.
+# Builds what the main job needs (the library, the numtext tool and the examples; no
+# tests, no benchmarks) and runs it: the example programs, then the tool on a few
+# telling examples.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake -S . -B build -G Ninja
+tools/install-deps.sh examples
+cmake -S . -B build -G Ninja -DNUMTEXT_BUILD_TESTS=OFF -DNUMTEXT_BUILD_BENCH=OFF
 cmake --build build
-build/examples/numtext_example
+for example in numtext_example format_floats parse_numbers; do
+  echo "== examples/$example"
+  build/examples/$example
+  echo
+done
 
 PATH="$PWD/build/cli:$PATH"
 # Shows the command, then runs it; a --compare that finds a difference exits 1, which

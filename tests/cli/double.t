@@ -108,7 +108,7 @@ Errors.
   $ numtext format -s x 1
   numtext format: --style 'x': not a style (g, e or f)
   [2]
-  $ numtext format -r 16 1
+  $ numtext format -t double -r 16 1
   numtext format: --radix '16': only the integer types have a radix
   [2]
   $ numtext format -t int32 -s e 1

@@ -22,7 +22,8 @@ The help of the tool and of each command lists only the families the library has
                           uint32 (u32, uint, u), int64 (i64, ll), uint64 (u64,
                           ull), float (f, f32), double (d, f64), long_double (ld,
                           ldouble); default double
-    -r, --radix 10|8|16   radix of the integer text (default 10)
+    -r, --radix 10|8|16   radix of the integer text (default 10); without --type,
+                          radix 8 and 16 take uint64 and radix 10 int64
     -s, --style g|e|f     floating-point style, that of printf's %g, %e or %f
                           (default g)
     -p, --precision N     floating-point precision (default 6)
@@ -36,6 +37,10 @@ The help of the tool and of each command lists only the families the library has
                           (default), generic or sse4
         --compare         show glibc's answer (snprintf) beside each call and mark
                           every difference
+        --invalid WHAT    what a VALUE or line that cannot be read does: error
+                          (the default: a message and exit status 2), warn (a
+                          message with its line number, an empty output line, and
+                          on) or ignore (an empty output line, and on)
     -h, --help            show this help
   
   An integer VALUE is decimal or 0x-prefixed hexadecimal with an optional sign; a
@@ -63,7 +68,8 @@ The help of the tool and of each command lists only the families the library has
                           (u32, uint, u), int64 (i64, ll), uint64 (u64, ull),
                           float (f, f32), double (d, f64), long_double (ld,
                           ldouble); default double
-    -r, --radix 10|8|16   radix of the integer text (default 10)
+    -r, --radix 10|8|16   radix of the integer text (default 10); without --type,
+                          radix 8 and 16 take uint64 and radix 10 int64
     -R, --round DIR       rounding direction: nearest, up, down or zero, several
                           separated by commas, or all (default nearest)
     -l, --length N        read a counted text of N bytes (the _str functions)
@@ -78,6 +84,10 @@ The help of the tool and of each command lists only the families the library has
                           (default), generic or sse4
         --compare         show glibc's answer (strtoll, strtoull, strtof, strtod,
                           strtold) beside each call and mark every difference
+        --invalid WHAT    what a TEXT or line with a malformed escape does: error
+                          (the default: a message and exit status 2), warn (a
+                          message with its line number, an empty output line, and
+                          on) or ignore (an empty output line, and on)
     -h, --help            show this help
   
   Each call is shown as

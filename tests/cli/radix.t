@@ -37,3 +37,21 @@ Both disciplines at small capacities, beside glibc's "-%x" of the magnitude.
   __NCV_int_to_hex_string(buf, 4, -255) = 3  "-ff\0"  glibc "-%x" = 3  "-ff\0"
   $ numtext format -t uint64 -r 8 -d copy -c 22 --compare 18446744073709551615
   __NCV_ull_to_oct_str(buf, 22, 18446744073709551615) = 22  "1777777777777777777777"  glibc "%o" = 22  "1777777777777777777777"
+
+A radix without a type asks for an integer type: unsigned 64-bit for 8 and 16, signed
+64-bit for 10.
+
+  $ numtext format -r 16 255 18446744073709551615
+  ff
+  ffffffffffffffff
+  $ numtext format -r 8 8
+  10
+  $ numtext format -r 10 -- -5
+  -5
+  $ numtext format -r 16 -- -1
+  numtext format: "-1": out of range for uint64
+  [2]
+  $ numtext parse -r 16 ff
+  __NCV_hex_string_to_uint64("ff") = 255  bits 0x00000000000000ff  consumed 2  errno 0
+  $ numtext parse -r 10 -- -5
+  __NCV_string_to_int64("-5") = -5  bits 0xfffffffffffffffb  consumed 2  errno 0

@@ -5,6 +5,9 @@
 #include "numtext.h"
 
 int main(void) {
-  char buf[8];
+  /* the size macros are constant expressions in C too */
+  char buf[NUMTEXT_INT_STRING_SIZE];
+  char e[NUMTEXT_LONG_DOUBLE_E_STRING_SIZE(-1) + NUMTEXT_FLOAT_STRING_SIZE(0) + NUMTEXT_VERSION_MAJOR];
+  (void)e;
   return __NCV_int_to_string(buf, sizeof buf, -5) == 2 ? 0 : 1;
 }
