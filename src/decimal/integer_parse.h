@@ -171,6 +171,9 @@ NCV_ALWAYS_INLINE T parse_integer(const char* text, size_t len, char** end) {
     if ((F == input::counted && k == room) || !D::is_digit(s[k])) return finish<T, Radix>(x, negative, s + k, end);
     x = x * Radix + D::value(s[k]);
   }
+  // the longest runs of every 64-bit type end right here or one digit later
+  constexpr size_t k = D::unchecked_digits;
+  if ((F == input::counted && k == room) || !D::is_digit(s[k])) return finish<T, Radix>(x, negative, s + k, end);
   return finish_long_run<T, Radix, F>(s, room, x, negative, end);
 }
 
