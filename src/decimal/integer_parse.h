@@ -112,6 +112,16 @@ NCV_ALWAYS_INLINE const unsigned char* skip_prefix(const unsigned char* s, size_
   return s;
 }
 
+// Whether every run of n digits of the radix has a value below 2^64.
+template <unsigned Radix>
+constexpr bool run_always_fits(unsigned n) {
+  uint64_t v = 0;
+  for (unsigned i = 0; i < n; ++i)
+    if (__builtin_mul_overflow(v, uint64_t(Radix), &v) || __builtin_add_overflow(v, uint64_t(Radix - 1), &v))
+      return false;
+  return true;
+}
+
 // The end of a parse whose digit run, of value v (which fits in 64 bits), ends at p.
 template <class T, unsigned Radix>
 NCV_ALWAYS_INLINE T finish(uint64_t v, bool negative, const unsigned char* p, char** end) {
@@ -157,6 +167,8 @@ __attribute__((noinline)) T finish_long_run(const unsigned char* s, size_t room,
 template <class T, unsigned Radix, input F>
 NCV_ALWAYS_INLINE T parse_integer(const char* text, size_t len, char** end) {
   using D = digit_traits<Radix>;
+  static_assert(run_always_fits<Radix>(D::unchecked_digits) && !run_always_fits<Radix>(D::unchecked_digits + 1),
+                "unchecked_digits: the longest run that cannot wrap around");
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   size_t room = len;
   if (F == input::counted && room == 0) return no_number<T>(text, end);
