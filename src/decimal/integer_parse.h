@@ -155,38 +155,53 @@ __attribute__((noinline)) T finish_long_run(const unsigned char* s, size_t room,
   return finish<T, Radix>(x, negative, s + k, end);
 }
 
-// Returns the value of the text; `len` is the length of a counted text and is not
-// used for a terminated one.
+// The digit run at s (whose first byte is a digit) to the end of the parse.
 //
-// Each byte of the digit run is read only once the byte before it was a digit, so
-// nothing after the byte that ends the run is read, whatever the length and wherever
-// the text lies in memory: a counted text need be readable only up to that byte, as a
+// Each byte of the run is read only once the byte before it was a digit, so nothing
+// after the byte that ends the run is read, whatever the length and wherever the text
+// lies in memory: a counted text need be readable only up to that byte, as a
 // terminated one, which rules out wider loads. The first unchecked_digits digits need
 // no overflow test; unrolled, each costs a load, a test and a multiply-add at a fixed
 // offset (and a length test for a counted text).
 template <class T, unsigned Radix, input F>
-NCV_ALWAYS_INLINE T parse_integer(const char* text, size_t len, char** end) {
+NCV_ALWAYS_INLINE T parse_run(const unsigned char* s, size_t room, bool negative, char** end) {
   using D = digit_traits<Radix>;
   static_assert(run_always_fits<Radix>(D::unchecked_digits) && !run_always_fits<Radix>(D::unchecked_digits + 1),
                 "unchecked_digits: the longest run that cannot wrap around");
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  size_t room = len;
-  if (F == input::counted && room == 0) return no_number<T>(text, end);
-  bool negative = false;
-  if (!D::is_digit(*s)) [[unlikely]] {
-    s = skip_prefix<F>(s, room, negative);
-    if ((F == input::counted && room == 0) || !D::is_digit(*s)) return no_number<T>(text, end);
-  }
   uint64_t x = D::value(s[0]);
+  size_t k = 1;
 #pragma GCC unroll 32
-  for (size_t k = 1; k < D::unchecked_digits; ++k) {
-    if ((F == input::counted && k == room) || !D::is_digit(s[k])) return finish<T, Radix>(x, negative, s + k, end);
+  for (; k < D::unchecked_digits; ++k) {
+    if ((F == input::counted && k == room) || !D::is_digit(s[k])) break;
     x = x * Radix + D::value(s[k]);
   }
   // the longest runs of every 64-bit type end right here or one digit later
-  constexpr size_t k = D::unchecked_digits;
-  if ((F == input::counted && k == room) || !D::is_digit(s[k])) return finish<T, Radix>(x, negative, s + k, end);
-  return finish_long_run<T, Radix, F>(s, room, x, negative, end);
+  if (k == D::unchecked_digits && !(F == input::counted && k == room) && D::is_digit(s[k])) [[unlikely]]
+    return finish_long_run<T, Radix, F>(s, room, x, negative, end);
+  return finish<T, Radix>(x, negative, s + k, end);
+}
+
+// A text that does not start with a digit: white space (terminated texts), a sign,
+// then the run, if any. Out of line, so that the white-space look-up costs the texts
+// that start with a digit nothing.
+template <class T, unsigned Radix, input F>
+__attribute__((noinline)) T parse_after_prefix(const char* text, size_t len, char** end) {
+  size_t room = len;
+  bool negative = false;
+  const unsigned char* s = skip_prefix<F>(reinterpret_cast<const unsigned char*>(text), room, negative);
+  if ((F == input::counted && room == 0) || !digit_traits<Radix>::is_digit(*s)) return no_number<T>(text, end);
+  return parse_run<T, Radix, F>(s, room, negative, end);
+}
+
+// Returns the value of the text; `len` is the length of a counted text and is not
+// used for a terminated one.
+template <class T, unsigned Radix, input F>
+NCV_ALWAYS_INLINE T parse_integer(const char* text, size_t len, char** end) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  if (F == input::counted && len == 0) return no_number<T>(text, end);
+  if (!digit_traits<Radix>::is_digit(*s)) [[unlikely]]
+    return parse_after_prefix<T, Radix, F>(text, len, end);
+  return parse_run<T, Radix, F>(s, len, false, end);
 }
 
 }  // namespace ncv
