@@ -6,6 +6,7 @@
 // and terminated. Runs of 19, 20 and 21 decimal (16 and 17 hexadecimal, 21 and 22
 // octal) digits are where the unchecked accumulation hands over to the checked one.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <string>
 #include <vector>
@@ -132,6 +133,38 @@ TEST(IntegerParseStructured, EveryRangeBoundaryOfEveryTypeRadixAndSign) {
             }
       }
   check_all(texts, 0, true);
+}
+
+// The zero-terminated parsers skip the white space of the calling thread's locale, and
+// do not look a text up when it starts with a digit: in every installed locale, every
+// byte before a digit, a sign or another byte of its kind gives the model's answer
+// (which asks isspace of every byte).
+TEST(IntegerParseStructured, WhiteSpaceOfEveryInstalledLocale) {
+  std::vector<std::string> texts;
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::string c(1, char(b));
+    for (const char* rest : {"5", "-5", "+5", "05x"}) {
+      texts.push_back(c + rest);
+      texts.push_back(c + c + rest);
+    }
+  }
+  int tried = 0;
+  for (const char* name : {"C", "POSIX", "C.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"}) {
+    locale_t loc = newlocale(LC_ALL_MASK, name, locale_t(0));
+    if (loc == locale_t(0)) continue;
+    SCOPED_TRACE(name);
+    ++tried;
+    locale_t old = uselocale(loc);
+    for (const test::parser& p : all_parsers()) {
+      if (p.kind.counted) continue;
+      int failures = 0;
+      for (const std::string& t : texts)
+        if ((failures += check_text(p, t, false)) >= 20) break;
+    }
+    uselocale(old);
+    freelocale(loc);
+  }
+  EXPECT_GE(tried, 3);
 }
 
 }  // namespace
