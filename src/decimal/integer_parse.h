@@ -162,7 +162,9 @@ __attribute__((noinline)) T finish_long_run(const unsigned char* s, size_t room,
 // lies in memory: a counted text need be readable only up to that byte, as a
 // terminated one, which rules out wider loads. The first unchecked_digits digits need
 // no overflow test; unrolled, each costs a load, a test and a multiply-add at a fixed
-// offset (and a length test for a counted text).
+// offset (and a length test for a counted text). Jumping into the steps so far along
+// that a short counted text needs no length test costs more than it saves up to eight
+// digits (callgrind, 2 digits: 19 -> 36 instructions; 20 digits: 198 -> 172).
 template <class T, unsigned Radix, input F>
 NCV_ALWAYS_INLINE T parse_run(const unsigned char* s, size_t room, bool negative, char** end) {
   using D = digit_traits<Radix>;
