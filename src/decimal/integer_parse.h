@@ -177,9 +177,20 @@ NCV_ALWAYS_INLINE T parse_run(const unsigned char* s, size_t room, bool negative
     if ((F == input::counted && k == room) || !D::is_digit(s[k])) break;
     x = x * Radix + D::value(s[k]);
   }
-  // the longest runs of every 64-bit type end right here or one digit later
-  if (k == D::unchecked_digits && !(F == input::counted && k == room) && D::is_digit(s[k])) [[unlikely]]
-    return finish_long_run<T, Radix, F>(s, room, x, negative, end);
+  // the longest runs of every 64-bit type end right here or one digit later: that
+  // digit is taken in line, with its wrap-around test
+  constexpr size_t q = D::unchecked_digits;
+  if (k == q && !(F == input::counted && room == q) && D::is_digit(s[q])) [[unlikely]] {
+    if (!(F == input::counted && room == q + 1) && D::is_digit(s[q + 1]))
+      return finish_long_run<T, Radix, F>(s, room, x, negative, end);
+    bool over = __builtin_mul_overflow(x, uint64_t(Radix), &x);
+    over |= __builtin_add_overflow(x, uint64_t(D::value(s[q])), &x);
+    if (over) {
+      store_end(end, reinterpret_cast<const char*>(s + q + 1));
+      return range_error<T>(negative);
+    }
+    k = q + 1;
+  }
   return finish<T, Radix>(x, negative, s + k, end);
 }
 
