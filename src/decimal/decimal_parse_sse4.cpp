@@ -2,8 +2,9 @@
 // ends its digit run, like a terminated one, so no parser may load more than the byte
 // it tests; each digit then costs one load, one test and one multiply-add, and a
 // vector window only adds the work of gathering the bytes. These names therefore run
-// the portable procedure, compiled for SSE4.2 (measured, bench/integer_bench.cpp: the
-// byte-filled window was 1.0-1.4x the portable procedure's time at every digit count).
+// the portable procedure, compiled for SSE4.2: the byte-filled window took more
+// instructions at every digit count (callgrind, counted u64: 40 against 12 at one
+// digit, 157 against 84 at ten, 257 against 174 at twenty; bench/integer_bench.cpp).
 // Only this file is compiled for SSE4.2, and only through per-function target
 // attributes, so the rest of the library runs on every x86-64.
 #include "decimal/integer_parse.h"

@@ -1,7 +1,7 @@
 // The portable integer parser: one procedure for every width, signedness, radix and
 // input form, and the conventions that every integer parser of the library shares
-// (white space, sign, end pointer, range errors), which the vector decimal parser
-// reuses piece by piece.
+// (white space, sign, end pointer, range errors). The SSE4.2 decimal names run it too
+// (decimal_parse_sse4.cpp says why).
 //
 // Grammar: [white space, zero-terminated texts only] [one '+' or '-'] digits. The
 // number ends at the first byte that is not a digit of the radix, or at the length of
@@ -98,7 +98,9 @@ NCV_ALWAYS_INLINE T apply_sign(U m, bool negative) {
 // Where the digits may start: past the white space (zero-terminated texts) and one
 // '+' or '-', with `room` (counted texts) reduced by the sign. Taken only when the first
 // byte is not a digit: a digit is never in the space class of any locale (white space
-// excludes alphanumerics), so a text that starts with one needs no look-up.
+// excludes alphanumerics), so a text that starts with one needs no look-up. A sign has
+// no such guarantee (a locale definition may leave '+' or '-' out of the punctuation
+// and list it as white space), so it is looked up like any other byte.
 template <input F>
 NCV_ALWAYS_INLINE const unsigned char* skip_prefix(const unsigned char* s, size_t& room, bool& negative) {
   if constexpr (F == input::terminated)
