@@ -103,8 +103,9 @@ void decimal_format(const input_set& s) {
                      [](char* b, size_t, T x) { return absl::numbers_internal::FastIntToBuffer(x, b) - b; });
 }
 
-// Decimal parsing of the same values' texts: the counted names beside strtoull (and
-// strtol and strtoll where every value fits in them), std::from_chars and absl::SimpleAtoi.
+// Decimal parsing of the same values' texts: the counted and the zero-terminated names
+// (dispatched, portable, SSE4.2) beside strtoull (and strtol and strtoll where every
+// value fits in them), std::from_chars and absl::SimpleAtoi.
 template <class T>
 void decimal_parse(const input_set& s) {
   auto want = narrowed<T>(s.values);
@@ -120,6 +121,17 @@ void decimal_parse(const input_set& s) {
   if (bench::have_sse4())
     parse<T>(n + "numtext_sse4", in, want, [](const texts::item& t) -> T {
       return w ? __NCV_str_to_ull_sse4(t.p, t.n, nullptr) : __NCV_str_to_u_sse4(t.p, t.n, nullptr);
+    });
+  // the zero-terminated names on the same texts, which are terminated
+  parse<T>(n + "numtext_string", in, want, [](const texts::item& t) -> T {
+    return w ? __NCV_string_to_uint64(t.p, nullptr) : __NCV_string_to_uint(t.p, nullptr);
+  });
+  parse<T>(n + "numtext_string_generic", in, want, [](const texts::item& t) -> T {
+    return w ? __NCV_string_to_uint64_generic(t.p, nullptr) : __NCV_string_to_uint_generic(t.p, nullptr);
+  });
+  if (bench::have_sse4())
+    parse<T>(n + "numtext_string_sse4", in, want, [](const texts::item& t) -> T {
+      return w ? __NCV_string_to_uint64_sse4(t.p, nullptr) : __NCV_string_to_uint_sse4(t.p, nullptr);
     });
   parse<T>(n + "libc", in, want, [](const texts::item& t) -> T { return T(strtoull(t.p, nullptr, 10)); });
   bool fits_long = true;
@@ -165,6 +177,10 @@ void radix(const input_set& s) {
   parse<T>(p + "numtext", in, values, [](const texts::item& t) -> T {
     if (hex) return w ? __NCV_hex_str_to_ull(t.p, t.n, nullptr) : __NCV_hex_str_to_u(t.p, t.n, nullptr);
     return w ? __NCV_oct_str_to_ull(t.p, t.n, nullptr) : __NCV_oct_str_to_u(t.p, t.n, nullptr);
+  });
+  parse<T>(p + "numtext_string", in, values, [](const texts::item& t) -> T {
+    if (hex) return w ? __NCV_hex_string_to_uint64(t.p, nullptr) : __NCV_hex_string_to_uint(t.p, nullptr);
+    return w ? __NCV_oct_string_to_uint64(t.p, nullptr) : __NCV_oct_string_to_uint(t.p, nullptr);
   });
   parse<T>(p + "libc", in, values, [](const texts::item& t) -> T { return T(strtoull(t.p, nullptr, base)); });
   parse<T>(p + "from_chars", in, values, [](const texts::item& t) -> T {

@@ -34,13 +34,19 @@ struct radix_traits<16> {
 template <>
 struct digit_traits<8> {
   static constexpr bool negative_takes_one_more = false;
-  static NCV_ALWAYS_INLINE bool is_digit(unsigned c) { return (c & 0xf8) == 0x30; }
-  static NCV_ALWAYS_INLINE unsigned value(unsigned c) { return ascii_8[c]; }
+  // 8^21 = 2^63
+  static constexpr unsigned unchecked_digits = 21;
+  // (c & 0xf8) == 0x30, as one subtraction that also gives the value
+  static NCV_ALWAYS_INLINE bool is_digit(unsigned c) { return c - '0' < 8; }
+  // the digit entries of ascii_8, without the load
+  static NCV_ALWAYS_INLINE unsigned value(unsigned c) { return c - '0'; }
 };
 
 template <>
 struct digit_traits<16> {
   static constexpr bool negative_takes_one_more = false;
+  // 16^16 = 2^64
+  static constexpr unsigned unchecked_digits = 16;
   static NCV_ALWAYS_INLINE bool is_digit(unsigned c) { return ascii_16[c] < 16; }
   static NCV_ALWAYS_INLINE unsigned value(unsigned c) { return ascii_16[c]; }
 };
