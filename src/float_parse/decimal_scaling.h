@@ -4,7 +4,7 @@
 #define NCV_FLOAT_PARSE_DECIMAL_SCALING_H
 
 #include "float_parse/float_parse_tables.h"
-#include "float_parse/round_and_signal.h"
+#include "float_parse/final_rounding.h"
 
 // sign x v x 10^e for a decimal significand v of at most 19 digits: the 128 leading
 // bits of the product with the 96-bit table entry, rounded once by the x87 unit. Zero
@@ -19,7 +19,7 @@ namespace ncv {
 NCV_ALWAYS_INLINE float scale_to_float(int sign, uint32_t v, int a) {
   uint64_t p = uint64_t(v) * __string_to_float_tbl[a - float_table_min];
   int n = __builtin_clzll(p);
-  return __NCV_round_and_signal_float(sign, binary_exponent_of_pow10(a) - 31 - n, p << n);
+  return rounding::round_inline<rounding::float_format>(sign, binary_exponent_of_pow10(a) - 31 - n, p << n, 0);
 }
 
 // sign x v x 10^a for 0 < v < 10^19, double_table_min <= a <= double_table_max. The
@@ -34,7 +34,7 @@ NCV_ALWAYS_INLINE double scale_to_double(int sign, uint64_t v, int a) {
   uint64_t h = th * vh + ((((vl * th) >> 1) + ((vh * tl) >> 1)) >> 31);
   uint64_t l = v * t;
   int n = __builtin_clzll(h);  // h >= 2^62 - 2
-  return __NCV_round_and_signal_double(sign, binary_exponent_of_pow10(a) + 1 - s - n, h << n, l);
+  return rounding::round_inline<rounding::double_format>(sign, binary_exponent_of_pow10(a) + 1 - s - n, h << n, l);
 }
 
 }  // namespace ncv
