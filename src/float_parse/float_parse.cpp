@@ -10,11 +10,14 @@ namespace {
 // A combined exponent outside the format's table is a range error, decided without
 // scaling: zero below, infinity above.
 template <class Format>
+__attribute__((noinline, cold)) typename Format::value out_of_table(int neg, int64_t a) {
+  set_erange();
+  return a < 0 ? Format::zero(neg) : Format::infinity(neg);
+}
+
+template <class Format>
 NCV_ALWAYS_INLINE typename Format::value scale_in_table(int neg, typename Format::digits v, int64_t a) {
-  if (a < Format::table_min || a > Format::table_max) {
-    set_erange();
-    return a < 0 ? Format::zero(neg) : Format::infinity(neg);
-  }
+  if (__builtin_expect(a < Format::table_min || a > Format::table_max, 0)) return out_of_table<Format>(neg, a);
   return Format::scale(neg, v, int(a));
 }
 
