@@ -20,6 +20,8 @@ struct float_format {
   static constexpr int frac_bits = 23;
   static constexpr int max_e = 64;             // above: overflow
   static constexpr int min_normal_e = -189;    // biased exponent E + 190 >= 1
+  // From here on a non-zero tail t x 2^(23 + E) is normal: see round_scaled.
+  static constexpr int min_scaled_e = -149;
   static constexpr int half_unit_e = -213;     // value in [1/2, 1) of the smallest subnormal
   static constexpr int subnormal_shift = -149;  // k = subnormal_shift - E, 41 to 63
   // The largest 24-bit significand as S, and half a unit of it.
@@ -46,6 +48,8 @@ struct double_format {
   static constexpr int frac_bits = 52;
   static constexpr int max_e = 960;
   static constexpr int min_normal_e = -1085;   // biased exponent E + 1086 >= 1
+  // From here on a non-zero tail t x 2^(E - 41) is normal: see round_scaled.
+  static constexpr int min_scaled_e = -981;
   static constexpr int half_unit_e = -1138;
   static constexpr int subnormal_shift = -1074;  // k = 12 to 63
   static constexpr uint64_t max_significand = 0xFFFFFFFFFFFFF800;
@@ -228,11 +232,35 @@ NCV_ALWAYS_INLINE long double round_and_signal_x87(int sign, int e, uint64_t s, 
 // exponent through the out-of-line routine. Below max_e the sum of round_normal has an
 // exponent field of at most max_e + bias + 1, one less than infinity's, so its
 // infinity test is left out here.
+//
+// For min_scaled_e <= E < max_e the same addition is made on operands scaled by 2^E
+// beforehand (their exponent fields moved by E), which leaves the result in a register
+// with no integer step after the rounding. Every operand and the sum are then normal:
+// the top is at least 2^(63 + E), the bias 2^(tail's bias exponent + E) and a non-zero
+// tail at least its unit times 2^E, all at least the smallest normal from min_scaled_e
+// on, and the sum stays below 2^(64 + max_e) (finite). Rounding to the format's
+// precision commutes with scaling by 2^E when no operand and no result is subnormal,
+// and the bias subtraction is exact, so the bits, the inexact flag and the absence of
+// other flags are those of round_normal, also with subnormals flushed or treated as
+// zero. The sign goes into both tail operands (the bias with the opposite sign), which
+// makes the same exact tail.
+template <class T>
+NCV_ALWAYS_INLINE typename T::F round_scaled(typename T::U sign, int e, uint64_t s, uint64_t l) {
+  using U = typename T::U;
+  constexpr U frac_mask = (U(1) << T::frac_bits) - 1;
+  const U shift = U(e) << T::frac_bits;  // modulo 2^width: moves an exponent field by E
+  auto top = from_bits<T>(sign | (T::top_exponent + shift) | U((s >> (63 - T::frac_bits)) & frac_mask));
+  auto tail = from_bits<T>(sign | (T::tail_biased + shift) | T::tail_field(s, l)) +
+              from_bits<T>((T::tail_bias + shift) ^ sign);
+  return opaque(top) + opaque(tail);
+}
+
 template <class T>
 NCV_ALWAYS_INLINE typename T::F round_inline(int sign, int e, uint64_t s, uint64_t l) {
   using U = typename T::U;
-  if (__builtin_expect(e >= T::min_normal_e && e < T::max_e, 1))
-    return from_bits<T>(normal_bits<T>(U(sign & 1) << (sizeof(U) * 8 - 1), e, s, l));
+  const U sign_bit = U(sign & 1) << (sizeof(U) * 8 - 1);
+  if (__builtin_expect(e >= T::min_scaled_e && e < T::max_e, 1)) return round_scaled<T>(sign_bit, e, s, l);
+  if (e >= T::min_normal_e && e < T::max_e) return from_bits<T>(normal_bits<T>(sign_bit, e, s, l));
   if constexpr (sizeof(U) == 4)
     return __NCV_round_and_signal_float(sign, e, s);
   else

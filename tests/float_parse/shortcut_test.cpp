@@ -1,5 +1,7 @@
 // The parsers' shortcuts beside the procedures they stand for, in all four rounding
 // directions, with the floating-point flags:
+// - the inline final rounding (its scaled road and the exponent-field road) against
+//   the out-of-line routines on every exponent, also with subnormals flushed to zero;
 // - the in-register x87 road of the long double scaling against decimal2ld (kept out of
 //   line), on random digits and exponents and on every exponent near the ends of the
 //   road's range;
@@ -11,10 +13,15 @@
 // too large to enumerate.
 #include <gtest/gtest.h>
 
+#include <xmmintrin.h>
+
 #include <climits>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "float_parse/decimal_scaling.h"
+#include "float_parse/final_rounding.h"
 #include "float_parse/fp_env.h"
 #include "numtext.h"
 #include "support/random.h"
@@ -90,6 +97,67 @@ TEST(X87Road, EveryExponentNearTheEnds) {
   };
   sweep(ncv::long_double_table_min - 1, ncv::long_double_table_min + 40);
   sweep(ncv::long_double_table_max - 40, ncv::long_double_table_max + 1);
+}
+
+// ---- the inline final rounding
+
+// MXCSR's flush-to-zero and denormals-are-zero bits for its lifetime.
+class flushing {
+ public:
+  flushing() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }
+  ~flushing() { _mm_setcsr(saved_); }
+  flushing(const flushing&) = delete;
+  flushing& operator=(const flushing&) = delete;
+
+ private:
+  unsigned saved_;
+};
+
+template <class T, class Routine>
+void inline_rounding_matches(Routine routine) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(94);
+  using U = typename T::U;
+  for (int e = T::min_normal_e - 3; e <= T::max_e + 2; ++e)
+    for (int k = 0; k < 12 * NUMTEXT_SWEEP_SCALE; ++k) {
+      uint64_t s = r.bits() | uint64_t(1) << 63, l = r.bits();
+      if (k % 4 == 1) s |= ~((uint64_t(1) << (63 - T::frac_bits)) - 1);  // carries out of the top
+      if (k % 4 == 2) l = 0;
+      if (k % 4 == 3) {
+        // the smallest non-zero tails: the first to become subnormal when scaled too far
+        s &= ~((uint64_t(1) << (63 - T::frac_bits)) - 1);
+        if (sizeof(U) == 4)
+          s |= 1;
+        else
+          l = r.range(1, 15) << 23;
+      }
+      int sign = int(r.range(0, 1));
+      for (bool flush : {false, true})
+        for (direction d : model::all_directions) {
+          auto call = [&](auto f) {
+            test::rounding mode(d);
+            std::optional<flushing> ftz;
+            if (flush) ftz.emplace();
+            feclearexcept(FE_ALL_EXCEPT);
+            test::mark_errno();
+            U bits = __builtin_bit_cast(U, f());
+            return std::make_tuple(bits, fetestexcept(flags_watched), test::erange_set());
+          };
+          auto fast = call([&] { return ncv::rounding::round_inline<T>(sign, e, s, l); });
+          auto full = call([&] { return routine(sign, e, s, l); });
+          ASSERT_EQ(fast, full) << "sign " << sign << " e " << e << " s " << s << " l " << l << " "
+                                << model::name(d) << (flush ? " flushing" : "");
+        }
+    }
+}
+
+TEST(InlineRounding, Float) {
+  inline_rounding_matches<ncv::rounding::float_format>(
+      [](int sign, int e, uint64_t s, uint64_t) { return __NCV_round_and_signal_float(sign, e, s); });
+}
+TEST(InlineRounding, Double) {
+  inline_rounding_matches<ncv::rounding::double_format>(
+      [](int sign, int e, uint64_t s, uint64_t l) { return __NCV_round_and_signal_double(sign, e, s, l); });
 }
 
 // ---- the integer roads, through the parsers, against the model
