@@ -98,13 +98,19 @@ NCV_ALWAYS_INLINE float scale_to_float(int sign, uint32_t v, int a) {
 // high word leaves out the low cross product and halves the other two before adding
 // them, so it may fall short of the exact upper 64 bits by up to two units; the low
 // word is the exact lower half, and stays as it is when the high word is normalised.
+//
+// When the normalised v has a zero low half (v < 2^32 before normalising) the high word
+// is exact: with vl = 0 it is th x vh + floor(floor(vh x tl / 2) / 2^31), that is
+// th x vh + floor(vh x tl / 2^32), the upper half of vh x 2^32 x (th x 2^32 + tl). One
+// 64 x 64-bit product then gives both words.
 NCV_ALWAYS_INLINE double scale_to_double(int sign, uint64_t v, int a) {
   int s = __builtin_clzll(v);
   v <<= s;
   uint64_t t = __string_to_double_tbl[a - double_table_min];
+  unsigned __int128 product = (unsigned __int128)v * t;
+  uint64_t h = uint64_t(product >> 64), l = uint64_t(product);
   uint64_t vh = v >> 32, vl = uint32_t(v), th = t >> 32, tl = uint32_t(t);
-  uint64_t h = th * vh + ((((vl * th) >> 1) + ((vh * tl) >> 1)) >> 31);
-  uint64_t l = v * t;
+  if (vl != 0) h = th * vh + ((((vl * th) >> 1) + ((vh * tl) >> 1)) >> 31);
   int n = __builtin_clzll(h);  // h >= 2^62 - 2
   return rounding::round_inline<rounding::double_format>(sign, binary_exponent_of_pow10(a) + 1 - s - n, h << n, l);
 }

@@ -2,6 +2,8 @@
 // directions, with the floating-point flags:
 // - the inline final rounding (its scaled road and the exponent-field road) against
 //   the out-of-line routines on every exponent, also with subnormals flushed to zero;
+// - the double scaling's single 64 x 64-bit product for significands below 2^32,
+//   against the model of the specified high word, on every table exponent;
 // - the in-register x87 road of the long double scaling against decimal2ld (kept out of
 //   line), on random digits and exponents and on every exponent near the ends of the
 //   road's range;
@@ -158,6 +160,30 @@ TEST(InlineRounding, Float) {
 TEST(InlineRounding, Double) {
   inline_rounding_matches<ncv::rounding::double_format>(
       [](int sign, int e, uint64_t s, uint64_t l) { return __NCV_round_and_signal_double(sign, e, s, l); });
+}
+
+// ---- the double scaling's single product
+
+TEST(ShortSignificandProduct, EveryExponent) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(95);
+  for (int a = ncv::double_table_min; a <= ncv::double_table_max; ++a)
+    for (int k = 0; k < 150 * NUMTEXT_SWEEP_SCALE; ++k) {
+      // below 2^32 (the single product) and just above (the specified high word)
+      uint64_t v = k % 2 ? r.range(uint64_t(1) << 32, 9999999999999999999ull) : r.range(1, ~uint32_t(0));
+      if (k % 6 == 4) v = ~uint32_t(0) - r.range(0, 1000);
+      if (k % 6 == 5) v = (uint64_t(1) << 32) + r.range(0, 1000);
+      std::string digits = std::to_string(v);
+      for (direction d : model::all_directions) {
+        test::rounding mode(d);
+        test::mark_errno();
+        double got = __NCV_str_to_d(digits.data(), int(digits.size()), a, nullptr);
+        bool erange = test::erange_set();
+        auto want = model::digits_to_double(digits, a, d);
+        ASSERT_EQ(__builtin_bit_cast(uint64_t, got), want.bits) << digits << "e" << a << " " << model::name(d);
+        ASSERT_EQ(erange, want.erange) << digits << "e" << a << " " << model::name(d);
+      }
+    }
 }
 
 // ---- the integer roads, through the parsers, against the model
