@@ -121,8 +121,16 @@ NCV_ALWAYS_INLINE const char* accumulate(const char* p, limited lim, U& acc, int
     p += 8;
     left -= 8;
   }
-  for (; left > 0 && p != lim.limit && is_digit(*p); ++p, --left) acc = U(acc * 10 + digit_value(*p));
-  return p;
+  // fewer than eight remain or may be appended: one group, bounded by both
+  ptrdiff_t room = lim.limit - p;
+  int m = room < left ? int(room) : left;
+  if (m > 8) m = 8;  // a non-digit lies among the next eight
+  uint32_t group = 0;
+  int n = 0;
+  for (; n < m && is_digit(p[n]); ++n) group = group * 10 + digit_value(p[n]);
+  acc = U(acc * group_powers[n] + group);
+  left -= n;
+  return p + n;
 }
 
 // Consumes a whole run of digits into sig; zeros before the first significant digit
