@@ -252,25 +252,34 @@ NCV_ALWAYS_INLINE typename Format::value parse_number(const char* p, int negativ
   return Format::convert(negative, sig, a);
 }
 
-// White space of the locale (isspace), one sign, then a number or a word.
+// White space of the locale (isspace) from p on, one sign, then a number or a word.
 template <class Format>
-__attribute__((noinline)) typename Format::value parse_signed_text(const char* text, char** end) {
-  const char* p = skip_locale_space(text);
+__attribute__((noinline)) typename Format::value parse_signed_text(const char* text, const char* p, char** end) {
+  p = skip_locale_space(p);
   int negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   if (!is_digit(*p) && !(*p == '.' && is_digit(p[1]))) return parse_word<Format>(text, p, negative, end);
   return parse_number<Format>(p, negative, end);
 }
 
-// A text that starts with a digit has no white space and no sign: in every locale the
-// isspace class leaves out the characters isalnum accepts (ISO C 7.4.1.10), glibc's
-// localedef refuses a locale that puts a digit into it, and the digits are always
-// alphanumeric. Only another first byte asks the locale, on a road of its own, so that
-// the common one keeps its registers free of the calls that road makes.
+// ' ', '\t', '\n', '\v', '\f', '\r'.
+NCV_ALWAYS_INLINE bool is_standard_space(char c) { return c == ' ' || unsigned(c - '\t') < 5; }
+
+// The locale's white-space class is asked only where it can tell something. In every
+// locale isspace accepts the six standard white-space characters and otherwise only
+// characters that isalnum rejects (ISO C 7.4.1.10), so the digits are never white space
+// (glibc's localedef also refuses a locale that puts one there). A text that reaches a
+// digit over standard white space alone therefore needs no lookup; any other byte
+// takes the road that asks the locale, kept apart so that the common road saves no
+// registers for its calls.
 template <class Format>
 NCV_ALWAYS_INLINE typename Format::value parse_text(const char* text, char** end) {
-  if (__builtin_expect(!is_digit(*text), 0)) return parse_signed_text<Format>(text, end);
-  return parse_number<Format>(text, 0, end);
+  const char* p = text;
+  if (__builtin_expect(!is_digit(*p), 0)) {
+    while (is_standard_space(*p)) ++p;
+    if (!is_digit(*p)) return parse_signed_text<Format>(text, p, end);
+  }
+  return parse_number<Format>(p, 0, end);
 }
 
 }  // namespace ncv

@@ -10,11 +10,15 @@
 // - the integer roads (v x 10^a below 2^63 with a small non-negative a) against the
 //   exact model of the specified procedure, through the digit-run and text parsers, on
 //   every small v, on v at the 2^63 limit and on rounding ties.
+// - white space read without the locale where ISO C fixes the class: every byte before
+//   a digit, in every installed locale of a few, against the locale's own table.
 // The written argument for each road is beside its code (decimal_scaling.h,
 // float_parse.cpp); this test checks its claims over samples of the domains, which are
 // too large to enumerate.
 #include <gtest/gtest.h>
 
+#include <ctype.h>
+#include <locale.h>
 #include <xmmintrin.h>
 
 #include <climits>
@@ -184,6 +188,53 @@ TEST(ShortSignificandProduct, EveryExponent) {
         ASSERT_EQ(erange, want.erange) << digits << "e" << a << " " << model::name(d);
       }
     }
+}
+
+// ---- white space
+
+// Every byte, alone and twice, before "5" and before "-5": white space exactly when the
+// locale's table says so, whichever road the parser takes.
+TEST(WhiteSpace, FollowsTheLocale) {
+  const char* names[] = {"C", "C.UTF-8", "de_DE.UTF-8", "en_US.ISO-8859-1", "de_DE.ISO-8859-1"};
+  const locale_t saved = uselocale(locale_t(0));
+  int tried = 0;
+  for (const char* name : names) {
+    locale_t l = newlocale(LC_ALL_MASK, name, locale_t(0));
+    if (!l) continue;
+    ++tried;
+    uselocale(l);
+    // what the shortcut relies on
+    for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) EXPECT_TRUE(isspace(c)) << name << " " << c;
+    for (int c = '0'; c <= '9'; ++c) EXPECT_FALSE(isspace(c)) << name << " " << c;
+    for (int b = 1; b < 256; ++b)
+      for (const char* number : {"5", "-5"})
+        for (int copies = 1; copies <= 2; ++copies) {
+          std::string text = std::string(size_t(copies), char(b)) + number;
+          if (!isspace(b)) continue;
+          double want = number[0] == '-' ? -5.0 : 5.0;
+          long want_end = long(text.size());
+          char* end = nullptr;
+          EXPECT_EQ(__NCV_string_to_double(text.c_str(), &end), want) << name << " byte " << b;
+          EXPECT_EQ(end - text.c_str(), want_end) << name << " byte " << b;
+          EXPECT_EQ(__NCV_string_to_float(text.c_str(), &end), float(want)) << name << " byte " << b;
+          EXPECT_EQ(__NCV_string_to_long_double(text.c_str(), &end), (long double)want) << name << " byte " << b;
+        }
+    // a byte that is not white space stops the scan: no number
+    for (int b = 1; b < 256; ++b) {
+      if (isspace(b) || (b >= '0' && b <= '9') || b == '+' || b == '-' || b == '.') continue;
+      std::string text = std::string(1, char(b)) + "5";
+      char* end = nullptr;
+      double v = __NCV_string_to_double(text.c_str(), &end);
+      bool word = tolower(b) == 'i' || tolower(b) == 'n';
+      if (!word) {
+        EXPECT_EQ(v, 0.0) << name << " byte " << b;
+        EXPECT_EQ(end, text.c_str()) << name << " byte " << b;
+      }
+    }
+    uselocale(saved);
+    freelocale(l);
+  }
+  EXPECT_GE(tried, 1);
 }
 
 // ---- the integer roads, through the parsers, against the model
