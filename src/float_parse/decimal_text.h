@@ -80,9 +80,15 @@ NCV_ALWAYS_INLINE const char* skip_zeros(const char* p, limited lim) {
   return p;
 }
 
+// Four bytes per step, each read only after the one before it was a digit: one pointer
+// increment per four bytes.
 NCV_ALWAYS_INLINE const char* skip_digits(const char* p, unlimited) {
-  while (is_digit(*p)) ++p;
-  return p;
+  for (;; p += 4) {
+    if (!is_digit(p[0])) return p;
+    if (!is_digit(p[1])) return p + 1;
+    if (!is_digit(p[2])) return p + 2;
+    if (!is_digit(p[3])) return p + 3;
+  }
 }
 NCV_ALWAYS_INLINE const char* skip_digits(const char* p, limited lim) {
   while (lim.limit - p >= 8 && eight_digits(load_eight(p))) p += 8;
