@@ -110,8 +110,13 @@ NCV_ALWAYS_INLINE double scale_to_double(int sign, uint64_t v, int a) {
   unsigned __int128 product = (unsigned __int128)v * t;
   uint64_t h = uint64_t(product >> 64), l = uint64_t(product);
   uint64_t vh = v >> 32, vl = uint32_t(v), th = t >> 32, tl = uint32_t(t);
-  if (vl != 0) h = th * vh + ((((vl * th) >> 1) + ((vh * tl) >> 1)) >> 31);
-  int n = __builtin_clzll(h);  // h >= 2^62 - 2
+  // The exact high word is at least 2^62 (both factors are at least 2^63); the
+  // specified one may fall below it by two units.
+  int n = int(h >> 63) ^ 1;
+  if (vl != 0) {
+    h = th * vh + ((((vl * th) >> 1) + ((vh * tl) >> 1)) >> 31);
+    n = __builtin_clzll(h);
+  }
   return rounding::round_inline<rounding::double_format>(sign, binary_exponent_of_pow10(a) + 1 - s - n, h << n, l);
 }
 
