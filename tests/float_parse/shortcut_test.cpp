@@ -96,7 +96,7 @@ TEST(X87Road, EveryExponentNearTheEnds) {
     for (int e = from; e <= to; ++e)
       for (int bits = 1; bits <= 64; ++bits)
         for (int k = 0; k < 2 * NUMTEXT_SWEEP_SCALE; ++k) {
-          uint64_t v = (uint64_t(1) << (bits - 1)) | (r.bits() >> (65 - bits));
+          uint64_t v = bits == 1 ? 1 : (uint64_t(1) << (bits - 1)) | (r.bits() >> (65 - bits));
           if (k == 0) v = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
           ASSERT_NO_FATAL_FAILURE(x87_road_matches(int(r.range(0, 1)), v, e));
         }
