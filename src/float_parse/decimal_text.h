@@ -186,19 +186,17 @@ NCV_ALWAYS_INLINE exponent_part scan_exponent(const char* p) {
   exponent_part x{p, 0, false};
   if (*p != 'e' && *p != 'E') return x;
   ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  int taken = 0;
-  for (; is_digit(*p); ++p) {
-    if (taken < 7) {
-      x.value = x.value * 10 + int32_t(digit_value(*p));
-      ++taken;
-    } else {
-      x.overflow = true;
-    }
+  // The sign without a branch: it is as often '-' as not in much of what is parsed.
+  int32_t negative = *p == '-';
+  p += negative | (*p == '+');
+  const char* digits = p;
+  for (int taken = 0; taken < 7 && is_digit(*p); ++p, ++taken) x.value = x.value * 10 + int32_t(digit_value(*p));
+  if (__builtin_expect(p - digits == 7 && is_digit(*p), 0)) {
+    while (is_digit(*p)) ++p;
+    x.value = 2147483647;
+    x.overflow = true;
   }
-  if (x.overflow) x.value = 2147483647;
-  if (negative) x.value = -x.value;
+  x.value = (x.value ^ -negative) + negative;
   x.end = p;
   return x;
 }
