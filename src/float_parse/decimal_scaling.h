@@ -77,6 +77,14 @@ inline constexpr uint64_t exact_powers_of_ten[19] = {
     100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
     1000000000000000000ull};
 
+constexpr bool powers_of_ten_hold(const uint64_t* p, int n) {
+  uint64_t x = 1;
+  for (int i = 0; i < n; ++i, x *= 10)
+    if (p[i] != x) return false;
+  return true;
+}
+static_assert(powers_of_ten_hold(exact_powers_of_ten, 19));
+
 // The integer v x 10^a when 0 <= a <= max_a (max_a <= 18) and it is below 2^63.
 NCV_ALWAYS_INLINE bool exact_integer(uint64_t v, int a, int max_a, int64_t& x) {
   uint64_t p;
@@ -111,7 +119,7 @@ NCV_ALWAYS_INLINE double scale_to_double(int sign, uint64_t v, int a) {
   uint64_t h = uint64_t(product >> 64), l = uint64_t(product);
   uint64_t vh = v >> 32, vl = uint32_t(v), th = t >> 32, tl = uint32_t(t);
   // The exact high word is at least 2^62 (both factors are at least 2^63); the
-  // specified one may fall below it by two units.
+  // four-part one may fall below it by two units.
   int n = int(h >> 63) ^ 1;
   if (vl != 0) {
     h = th * vh + ((((vl * th) >> 1) + ((vh * tl) >> 1)) >> 31);

@@ -98,6 +98,14 @@ NCV_ALWAYS_INLINE const char* skip_digits(const char* p, limited lim) {
 
 // 10^n for 0 <= n <= 8.
 inline constexpr uint32_t group_powers[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+static_assert([] {
+  uint32_t x = 1;
+  for (uint32_t p : group_powers) {
+    if (p != x) return false;
+    x *= 10;
+  }
+  return true;
+}());
 
 // Appends up to `left` digits to acc. Digits come in groups of up to eight, each
 // accumulated from zero and then joined to acc by one multiply-add: the groups' chains

@@ -3,18 +3,18 @@
 // - the inline final rounding (its scaled road and the exponent-field road) against
 //   the out-of-line routines on every exponent, also with subnormals flushed to zero;
 // - the double scaling's single 64 x 64-bit product for significands below 2^32,
-//   against the model of the specified high word, on every table exponent;
+//   against the model of the four-part high word, on every table exponent;
 // - the in-register x87 road of the long double scaling against decimal2ld (kept out of
 //   line), on random digits and exponents and on every exponent near the ends of the
 //   road's range;
 // - the integer roads (v x 10^a below 2^63 with a small non-negative a) against the
-//   exact model of the specified procedure, through the digit-run and text parsers, on
-//   every small v, on v at the 2^63 limit and on rounding ties.
+//   exact model of the table scaling and final rounding, through the digit-run and
+//   text parsers, on every small v, on v at the 2^63 limit and on rounding ties;
 // - white space read without the locale where ISO C fixes the class: every byte before
-//   a digit, in every installed locale of a few, against the locale's own table.
-// The written argument for each road is beside its code (decimal_scaling.h,
-// float_parse.cpp); this test checks its claims over samples of the domains, which are
-// too large to enumerate.
+//   a number, in each of a few locales that is installed, against the locale's table.
+// The written argument for each road is beside its code (final_rounding.h,
+// decimal_scaling.h, float_parse.cpp, decimal_text.h); this test checks its claims
+// over samples of the domains, which are too large to enumerate.
 #include <gtest/gtest.h>
 
 #include <ctype.h>
@@ -173,7 +173,7 @@ TEST(ShortSignificandProduct, EveryExponent) {
   test::rng r(95);
   for (int a = ncv::double_table_min; a <= ncv::double_table_max; ++a)
     for (int k = 0; k < 150 * NUMTEXT_SWEEP_SCALE; ++k) {
-      // below 2^32 (the single product) and just above (the specified high word)
+      // below 2^32 (the single product) and just above (the four-part high word)
       uint64_t v = k % 2 ? r.range(uint64_t(1) << 32, 9999999999999999999ull) : r.range(1, ~uint32_t(0));
       if (k % 6 == 4) v = ~uint32_t(0) - r.range(0, 1000);
       if (k % 6 == 5) v = (uint64_t(1) << 32) + r.range(0, 1000);
