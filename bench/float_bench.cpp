@@ -224,6 +224,67 @@ std::vector<std::string> short_decimals(uint64_t salt) {
   return t;
 }
 
+// Integers written as floats ("42", "1000000"): 1 to 12 digits, every length equally
+// likely, a quarter of them a few digits followed by zeros.
+std::vector<std::string> integer_texts(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<std::string> t;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    size_t digits = 1 + gen() % 12, leading = gen() % 4 == 0 ? 1 + gen() % 3 : digits;
+    std::string s(1, char('1' + gen() % 9));
+    for (size_t d = 1; d < digits; ++d) s += d < leading ? char('0' + gen() % 10) : '0';
+    t.push_back(s);
+  }
+  return t;
+}
+
+// CSV-style fixed texts: magnitudes 10^-2 to 10^6, every decade equally likely, a quarter
+// negative, printed with `format` ("%.2f", "%.6f").
+std::vector<std::string> csv_texts(uint64_t salt, const char* format) {
+  auto gen = bench::rng(salt);
+  std::vector<std::string> t;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    double x = pow(10.0, double(gen() % 8000) / 1000.0 - 2.0);
+    if (gen() % 4 == 0) x = -x;
+    char b[64];
+    snprintf(b, sizeof b, format, x);
+    t.push_back(b);
+  }
+  return t;
+}
+
+// Texts with exponents ("6.02e23", "1e-300", "-2.5e+10"): 1 to 4 significant digits,
+// a decimal exponent uniform in [min_exponent, max_exponent], written with or without
+// its '+'.
+std::vector<std::string> exponent_texts(uint64_t salt, int min_exponent, int max_exponent) {
+  auto gen = bench::rng(salt);
+  std::vector<std::string> t;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    size_t digits = 1 + gen() % 4;
+    std::string s = gen() % 4 == 0 ? "-" : "";
+    s += char('1' + gen() % 9);
+    if (digits > 1) s += '.';
+    for (size_t d = 1; d < digits; ++d) s += char('0' + gen() % 10);
+    int e = min_exponent + int(gen() % uint64_t(max_exponent - min_exponent + 1));
+    s += 'e';
+    if (e >= 0 && gen() % 2) s += '+';
+    s += std::to_string(e);
+    t.push_back(s);
+  }
+  return t;
+}
+
+// Leading white space, 1 to 4 of ' ' and '\t', before the texts of another set.
+std::vector<std::string> spaced(std::vector<std::string> t, uint64_t salt) {
+  auto gen = bench::rng(salt);
+  for (std::string& s : t) {
+    std::string lead;
+    for (size_t n = 1 + gen() % 4; n > 0; --n) lead += gen() % 4 == 0 ? '\t' : ' ';
+    s = lead + s;
+  }
+  return t;
+}
+
 template <class T>
 std::vector<std::string> printed_as(const std::vector<T>& v, const char* format) {
   std::vector<std::string> t;
@@ -242,7 +303,7 @@ void split(const std::string& text, std::vector<std::string>& digits, std::vecto
   int exponent = 0;
   bool after_point = false;
   size_t i = 0;
-  for (; i < text.size() && text[i] != 'e'; ++i)
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i)
     if (text[i] == '.')
       after_point = true;
     else if (text[i] >= '0' && text[i] <= '9') {
@@ -296,8 +357,16 @@ void exact_peer(const std::string& name, std::shared_ptr<const texts> in, const 
   bench::parse_case<T>(name, in, want, f, bench::equal<T>, show<T>);
 }
 
+// The peers that read no leading white space get the text after it, skipped by the
+// caller as a user would (only in the sets that have white space).
+inline const char* skip_ascii_space(const char* p) {
+  while (*p == ' ' || unsigned(*p - '\t') < 5) ++p;
+  return p;
+}
+
 template <class T>
-void parses(const std::string& family, const std::string& group, const std::vector<std::string>& text) {
+void parses(const std::string& family, const std::string& group, const std::vector<std::string>& text,
+            bool leading_space = false) {
   std::vector<T> want, magnitude;
   for (const std::string& t : text) want.push_back(oracle<T>(t.c_str()));
   for (T x : want) magnitude.push_back(fabsl(x));
@@ -325,19 +394,40 @@ void parses(const std::string& family, const std::string& group, const std::vect
       return __NCV_str_to_ld(t.p, int32_t(t.n), t.exponent, nullptr);
   }, near<T>(n + "numtext_digits", units), show<T>);
   exact_peer<T>(n + "libc", in, want, [](const texts::item& t) -> T { return oracle<T>(t.p); });
-  exact_peer<T>(n + "from_chars", in, want, [](const texts::item& t) -> T {
-    T v = 0;
-    std::from_chars(t.p, t.p + t.n, v);
-    return v;
-  });
-  if constexpr (sizeof(T) <= 8) {
-    exact_peer<T>(n + "fast_float", in, want, [](const texts::item& t) -> T {
+  if (leading_space) {
+    exact_peer<T>(n + "from_chars", in, want, [](const texts::item& t) -> T {
       T v = 0;
-      fast_float::from_chars(t.p, t.p + t.n, v);
+      std::from_chars(skip_ascii_space(t.p), t.p + t.n, v);
       return v;
     });
-    exact_peer<T>(n + "dconv", in, want, [](const texts::item& t) -> T {
-      static const double_conversion::StringToDoubleConverter c(0, 0.0, NAN, nullptr, nullptr);
+  } else {
+    exact_peer<T>(n + "from_chars", in, want, [](const texts::item& t) -> T {
+      T v = 0;
+      std::from_chars(t.p, t.p + t.n, v);
+      return v;
+    });
+  }
+  if constexpr (sizeof(T) <= 8) {
+    if (leading_space) {
+      exact_peer<T>(n + "fast_float", in, want, [](const texts::item& t) -> T {
+        T v = 0;
+        fast_float::from_chars(skip_ascii_space(t.p), t.p + t.n, v);
+        return v;
+      });
+    } else {
+      exact_peer<T>(n + "fast_float", in, want, [](const texts::item& t) -> T {
+        T v = 0;
+        fast_float::from_chars(t.p, t.p + t.n, v);
+        return v;
+      });
+    }
+    // double-conversion skips the white space itself when asked to
+    const int flags = leading_space ? double_conversion::StringToDoubleConverter::ALLOW_LEADING_SPACES : 0;
+    exact_peer<T>(n + "dconv", in, want, [flags](const texts::item& t) -> T {
+      static const double_conversion::StringToDoubleConverter plain(0, 0.0, NAN, nullptr, nullptr);
+      static const double_conversion::StringToDoubleConverter spaces(
+          double_conversion::StringToDoubleConverter::ALLOW_LEADING_SPACES, 0.0, NAN, nullptr, nullptr);
+      const auto& c = flags ? spaces : plain;
       int used = 0;
       if constexpr (sizeof(T) == 4)
         return c.StringToFloat(t.p, int(t.n), &used);
@@ -366,12 +456,27 @@ void register_floats() {
   parses<double>("double_parse", "%.17g", printed_as(more_doubles, "%.17g"));
   parses<double>("double_parse", "short", short_decimals(9));
   parses<double>("double_parse", "long30", printed_as(more_doubles, "%.29e"));
+  parses<double>("double_parse", "integers", integer_texts(12));
+  parses<double>("double_parse", "%.2f", csv_texts(13, "%.2f"));
+  parses<double>("double_parse", "%.6f", csv_texts(14, "%.6f"));
+  parses<double>("double_parse", "exponents", exponent_texts(15, -300, 300));
+  parses<double>("double_parse", "spaces", spaced(short_decimals(16), 17), true);
   parses<float>("float_parse", "%.9g", printed_as(more_floats, "%.9g"));
   parses<float>("float_parse", "short", short_decimals(10));
   parses<float>("float_parse", "long30", printed_as(more_floats, "%.29e"));
+  parses<float>("float_parse", "integers", integer_texts(18));
+  parses<float>("float_parse", "%.2f", csv_texts(19, "%.2f"));
+  parses<float>("float_parse", "%.6f", csv_texts(20, "%.6f"));
+  parses<float>("float_parse", "exponents", exponent_texts(21, -37, 37));
+  parses<float>("float_parse", "spaces", spaced(short_decimals(22), 23), true);
   parses<long double>("long_double_parse", "%.17g", printed_as(more_doubles, "%.17g"));
   parses<long double>("long_double_parse", "short", short_decimals(11));
   parses<long double>("long_double_parse", "long30", printed_as(more_doubles, "%.29e"));
+  parses<long double>("long_double_parse", "integers", integer_texts(24));
+  parses<long double>("long_double_parse", "%.2f", csv_texts(25, "%.2f"));
+  parses<long double>("long_double_parse", "%.6f", csv_texts(26, "%.6f"));
+  parses<long double>("long_double_parse", "exponents", exponent_texts(27, -300, 300));
+  parses<long double>("long_double_parse", "spaces", spaced(short_decimals(28), 29), true);
   for (const auto& [name, counts] : inexact)
     if (counts.first)
       benchmark::AddCustomContext("inexact " + name,

@@ -10,11 +10,14 @@ namespace {
 // A combined exponent outside the format's table is a range error, decided without
 // scaling: zero below, infinity above.
 template <class Format>
+__attribute__((noinline, cold)) typename Format::value out_of_table(int neg, int64_t a) {
+  set_erange();
+  return a < 0 ? Format::zero(neg) : Format::infinity(neg);
+}
+
+template <class Format>
 NCV_ALWAYS_INLINE typename Format::value scale_in_table(int neg, typename Format::digits v, int64_t a) {
-  if (a < Format::table_min || a > Format::table_max) {
-    set_erange();
-    return a < 0 ? Format::zero(neg) : Format::infinity(neg);
-  }
+  if (__builtin_expect(a < Format::table_min || a > Format::table_max, 0)) return out_of_table<Format>(neg, a);
   return Format::scale(neg, v, int(a));
 }
 
@@ -29,7 +32,15 @@ struct float_parse_format {
   static value nan(uint64_t payload) { return bit_cast<float>(0x7FC00000u | uint32_t(payload & 0x3FFFFF)); }
 
   static constexpr int table_min = float_table_min, table_max = float_table_max;
-  static value scale(int neg, digits v, int a) { return scale_to_float(neg, v, a); }
+  static value scale(int neg, digits v, int a) {
+    int64_t x;
+    if (exact_integer(v, a, exact_max, x)) return value(neg ? -x : x);
+    return scale_to_float(neg, v, a);
+  }
+  // Entries 10^0 to 10^13 are exact: the product is then the exact value v x 10^a, and
+  // the final rounding of an exact value below 2^63 is the processor's conversion of
+  // the integer, in the same direction and with the same inexact flag.
+  static constexpr int exact_max = 13;
   static value convert(int neg, const significand<float_parse_format>& sig, int64_t a) {
     return scale_in_table<float_parse_format>(neg, sig.v, a);
   }
@@ -48,7 +59,18 @@ struct double_parse_format {
   }
 
   static constexpr int table_min = double_table_min, table_max = double_table_max;
-  static value scale(int neg, digits v, int a) { return scale_to_double(neg, v, a); }
+  static value scale(int neg, digits v, int a) {
+    int64_t x;
+    if (exact_integer(v, a, exact_max, x)) return value(neg ? -x : x);
+    return scale_to_double(neg, v, a);
+  }
+  // Entries 10^0 to 10^13 have a zero low half (5^a < 2^32), so the high word leaves
+  // nothing out and is the exact upper half of the product. For v x 10^a < 2^63 the
+  // product's significant bits then all lie in the high word (the low word is zero,
+  // also after the normalising shift), and the final rounding of that exact value is
+  // the processor's conversion of the integer, in the same direction and with the same
+  // inexact flag.
+  static constexpr int exact_max = 13;
   static value convert(int neg, const significand<double_parse_format>& sig, int64_t a) {
     return scale_in_table<double_parse_format>(neg, sig.v, a);
   }
@@ -69,12 +91,20 @@ struct long_double_parse_format {
   // Exponents beyond the int range are as far outside the table as the nearest int.
   static int clamp(int64_t a) { return a < INT32_MIN ? INT32_MIN : a > INT32_MAX ? INT32_MAX : int(a); }
 
+  // Entries 10^0 to 10^41 are exact. For a head alone with v x 10^a < 2^63 the 128-bit
+  // product holds that value exactly in its high word (the dropped 32 bits and the low
+  // word are zero), the final addition adds zero, and the result is the integer itself,
+  // as the x87 unit loads it: exactly, with no flag.
+  static constexpr int exact_max = 18;
+
   static value convert(int neg, const significand<long_double_parse_format>& sig, int64_t a) {
-    long double x = decimal2ld(neg, sig.v, clamp(a));
-    if (sig.w != 0) x = opaque(x) + opaque(decimal2ld(neg, sig.w, clamp(a - sig.tail_count())));
+    int64_t exact;
+    if (sig.w == 0 && a >= 0 && exact_integer(sig.v, int(a), exact_max, exact)) return value(neg ? -exact : exact);
+    long double x = decimal_to_x87(neg, sig.v, clamp(a));
+    if (sig.w != 0) x = opaque(x) + opaque(decimal_to_x87(neg, sig.w, clamp(a - sig.tail_count())));
     // Non-zero digits that end as zero or infinity are a range error, as for float and
     // double. Taken on the sum: a tail may underflow beside a normal head.
-    if (x == 0 || (fields_of(x).sign_exponent & 0x7FFF) == 0x7FFF) set_erange();
+    if (x == 0 || __builtin_fabsl(x) == __builtin_huge_vall()) set_erange();
     return x;
   }
 };

@@ -32,7 +32,7 @@ NCV_ALWAYS_INLINE F opaque(F v) {
   if constexpr (sizeof(F) <= 8)
     __asm__("" : "+x"(v));
   else
-    __asm__("" : "+m"(v));
+    __asm__("" : "+t"(v));
   return v;
 }
 
