@@ -10,6 +10,13 @@
 // Entry n (0..99): the units character of n in bits 0-15, the tens character in
 // bits 16-31; in memory: units, 0, tens, 0.
 extern "C" NCV_HIDDEN const uint32_t to_decimal_char_2[100];
+// Bytes 2n and 2n + 1 (n in 0..99): the tens and units characters of n, in text order,
+// for the formatters that write digit pairs straight into the caller's buffer.
+extern "C" NCV_HIDDEN const char decimal_pair_chars[200];
+// Entry t: 10^t for t in 1..19, 0 for t = 0. For a magnitude m of bit length b (of
+// m | 1), t = (b * 1233) >> 12 is its digit count or one less: the count is
+// t + (m >= entry t), for every b in 1..64 (checked by the generator and a test).
+extern "C" NCV_HIDDEN const uint64_t decimal_digit_thresholds[20];
 // Entry n (0..9): the character of the digit n in the low byte.
 extern "C" NCV_HIDDEN const uint32_t to_decimal_char_1[10];
 // Entry k: the first min(max(k - 1, 0), 16) bytes 0xff, the rest 0. Entry j of this

@@ -1,7 +1,17 @@
-// The portable integer formatter: one procedure for every width, radix and discipline.
-// Digits come two at a time from a digit-pair table, least significant pair first, into
-// a digit area of 64-bit words in the call's frame; a leading "0" of the top pair is
-// dropped and the digits are written most significant first under the discipline.
+// The portable integer formatter: one procedure for every width, radix and discipline,
+// on two roads.
+//
+// Full road, when the capacity holds the whole text (copy: N >= L; terminated: N > L):
+// the digits are counted first, then written two at a time from a text-order pair
+// table straight into the caller's buffer, from the last digit back.
+//
+// Careful road, for the shorter capacities: digits come two at a time from the digit-
+// pair table, least significant pair first, into a digit area of 64-bit words in the
+// call's frame; a leading "0" of the top pair is dropped and the digits are written
+// most significant first under the discipline.
+//
+// Both roads write the same bytes and return the same length for every value and
+// capacity they take (the full road is checked against the careful one by test).
 #ifndef NCV_DECIMAL_INTEGER_FORMAT_H
 #define NCV_DECIMAL_INTEGER_FORMAT_H
 
@@ -21,6 +31,7 @@ template <>
 struct radix_traits<10> {
   static constexpr unsigned pair_base = 100;
   static NCV_ALWAYS_INLINE const uint32_t* pairs() { return to_decimal_char_2; }
+  static NCV_ALWAYS_INLINE const char* pair_chars() { return decimal_pair_chars; }
   // Divisions by the constant 100 compile to a multiplication by a reciprocal.
   template <class U>
   static NCV_ALWAYS_INLINE unsigned low_pair(U m) { return unsigned(m % 100); }
@@ -128,13 +139,142 @@ NCV_ALWAYS_INLINE std::make_unsigned_t<T> take_sign(writer<D>& w, T value, int32
   return m;
 }
 
-// Returns L, the full length of the text, whatever the capacity.
+// The careful road, right for every capacity: returns L, the full length of the text.
 template <class T, unsigned Radix, discipline D>
-NCV_ALWAYS_INLINE int32_t format_integer(char* buf, size_t cap, T value) {
+NCV_ALWAYS_INLINE int32_t format_integer_careful(char* buf, size_t cap, T value) {
   writer<D> w(buf, cap);
   int32_t sign;
   auto m = take_sign(w, value, sign);
   return sign + write_magnitude<Radix>(w, m);
+}
+
+// ---- The full road ----
+
+// The bit length of m | 1: 1 to the width of U (BSR; no newer instruction).
+template <class U>
+NCV_ALWAYS_INLINE unsigned bit_length(U m) {
+  if constexpr (sizeof(U) == 8)
+    return 64u - unsigned(__builtin_clzll(uint64_t(m) | 1));
+  else
+    return 32u - unsigned(__builtin_clz(uint32_t(m) | 1));
+}
+
+// (b * digit_count_factor) >> 12 is the decimal digit count of a magnitude of bit length
+// b, or one less, for every b in 1..64 (checked by tools/gen_integer_tables.py and test).
+inline constexpr unsigned digit_count_factor = 1233;
+
+// The number of digits of m in the radix (1 for m = 0).
+template <unsigned Radix, class U>
+NCV_ALWAYS_INLINE int32_t digit_count(U m) {
+  unsigned b = bit_length(m);
+  if constexpr (Radix == 10) {
+    unsigned t = (b * digit_count_factor) >> 12;
+    return int32_t(t + (uint64_t(m) >= decimal_digit_thresholds[t]));
+  } else if constexpr (Radix == 8) {
+    return int32_t((b + 2) / 3);
+  } else {
+    static_assert(Radix == 16);
+    return int32_t((b + 3) / 4);
+  }
+}
+
+NCV_ALWAYS_INLINE void copy_pair(char* dst, const char* pair) { __builtin_memcpy(dst, pair, 2); }
+
+// Writes the digits of m < 10^8 so that the last one is at end - 1.
+NCV_ALWAYS_INLINE void put_decimal_tail(char* end, uint32_t m) {
+  while (m >= 100) {
+    uint32_t q = m / 100;
+    end -= 2;
+    copy_pair(end, decimal_pair_chars + 2 * (m - q * 100));
+    m = q;
+  }
+  if (m >= 10)
+    copy_pair(end - 2, decimal_pair_chars + 2 * m);
+  else
+    end[-1] = char('0' + m);
+}
+
+// Writes exactly eight digits of r < 10^8, leading zeros included, at p. The two halves
+// of four digits are independent, so their pairs overlap in time.
+NCV_ALWAYS_INLINE void put_decimal_8(char* p, uint32_t r) {
+  uint32_t hi = r / 10000, lo = r - hi * 10000;
+  uint32_t a = hi / 100, c = lo / 100;
+  copy_pair(p, decimal_pair_chars + 2 * a);
+  copy_pair(p + 2, decimal_pair_chars + 2 * (hi - a * 100));
+  copy_pair(p + 4, decimal_pair_chars + 2 * c);
+  copy_pair(p + 6, decimal_pair_chars + 2 * (lo - c * 100));
+}
+
+// Writes the digit_count<Radix>(m) digits of m so that the last one is at end - 1, and
+// touches no other byte.
+template <unsigned Radix, class U>
+NCV_ALWAYS_INLINE void put_digits_back(char* end, U m) {
+  if constexpr (Radix == 10) {
+    // eight digits at a time while more than eight remain: at most once for 32 bits,
+    // twice for 64 (2^64 < 10^20)
+    while (m >= 100000000) {
+      U q = U(m / 100000000);
+      end -= 8;
+      put_decimal_8(end, uint32_t(m - q * 100000000));
+      m = q;
+    }
+    put_decimal_tail(end, uint32_t(m));
+  } else {
+    using traits = radix_traits<Radix>;
+    const char* pairs = traits::pair_chars();
+    while (m >= traits::pair_base) {
+      end -= 2;
+      copy_pair(end, pairs + 2 * traits::low_pair(m));
+      m = traits::drop_pair(m);
+    }
+    if (m >= Radix)
+      copy_pair(end - 2, pairs + 2 * unsigned(m));
+    else
+      end[-1] = pairs[2 * unsigned(m) + 1];
+  }
+}
+
+// A value split into its sign and magnitude, and the length L of its text.
+template <class T>
+struct signed_magnitude {
+  std::make_unsigned_t<T> m;
+  int32_t sign;  // 1 for a negative value
+};
+
+template <class T>
+NCV_ALWAYS_INLINE signed_magnitude<T> split_sign(T value) {
+  using U = std::make_unsigned_t<T>;
+  if constexpr (std::is_signed_v<T>) {
+    if (value < 0) return {U(U(0) - U(value)), 1};
+  }
+  return {U(value), 0};
+}
+
+// Whether a capacity holds the whole text of length len under the discipline (and, for
+// the terminated discipline, its zero byte).
+template <discipline D>
+NCV_ALWAYS_INLINE bool holds_text(size_t cap, int32_t len) {
+  return cap >= size_t(len) + writer<D>::reserve;
+}
+
+// The full road for a capacity that holds_text: the text of length len (sign, then the
+// digits of m) and the zero byte when it fits, nothing else.
+template <unsigned Radix, discipline D, class U>
+NCV_ALWAYS_INLINE void write_whole_text(char* buf, size_t cap, U m, int32_t len) {
+  // a "-" at buf[0] that a non-negative value's first digit then covers: no branch
+  *buf = '-';
+  put_digits_back<Radix>(buf + len, m);
+  if (D == discipline::terminated || cap > size_t(len)) buf[len] = '\0';
+}
+
+// Returns L, the full length of the text, whatever the capacity.
+template <class T, unsigned Radix, discipline D>
+NCV_ALWAYS_INLINE int32_t format_integer(char* buf, size_t cap, T value) {
+  auto v = split_sign(value);
+  int32_t len = v.sign + digit_count<Radix>(v.m);
+  if (__builtin_expect(!holds_text<D>(cap, len), 0)) return format_integer_careful<T, Radix, D>(buf, cap, value);
+  write_whole_text<Radix, D>(buf, cap, v.m, len);
+  return len;
 }
 
 }  // namespace ncv
