@@ -51,12 +51,46 @@ def digit_thresholds():
     return thresholds
 
 
+# Front-to-back digit pairs in fixed point: for a magnitude m whose last R digits follow
+# its one or two leading digits (R = 0, 2, 4, 6, 8), t = m * entry R/2 holds m / 10^R
+# with FIXED_POINT_BITS fraction bits, and each multiplication of the fraction by 100
+# brings the next pair into the integer part.
+FIXED_POINT_BITS = 57
+
+
+def fixed_point_steps():
+    steps = []
+    for R in (0, 2, 4, 6, 8):
+        M = -(-(1 << FIXED_POINT_BITS) // 10 ** R)
+        m_max = min(2 ** 32 - 1, 10 ** (R + 2) - 1)
+        # the excess of M over 2^57 / 10^R, times the largest m, stays below the
+        # smallest gap 2^57 / 10^R at every step, and no product leaves 64 bits
+        tablegen.check((M * 10 ** R - (1 << FIXED_POINT_BITS)) * m_max < (1 << FIXED_POINT_BITS),
+                       f"fixed-point pairs exact for R = {R}")
+        tablegen.check(m_max * M < 2 ** 64 and 100 << FIXED_POINT_BITS < 2 ** 64, f"fixed-point range for R = {R}")
+        steps.append(M)
+    # a sample of the whole route, against Python's digits
+    for m in (0, 7, 42, 999, 1000, 65535, 999999, 1000000, 12345678, 99999999, 100000000, 2 ** 32 - 1):
+        d = len(str(m))
+        R = (d - 1) & ~1
+        t = m * steps[R // 2]
+        out = str(t >> FIXED_POINT_BITS)
+        f = t & ((1 << FIXED_POINT_BITS) - 1)
+        for _ in range(R // 2):
+            f *= 100
+            out += f"{f >> FIXED_POINT_BITS:02d}"
+            f &= (1 << FIXED_POINT_BITS) - 1
+        tablegen.check(out == str(m), f"fixed-point digits of {m}")
+    return steps
+
+
 def decimal_format_tables():
     pairs = [pair_entry(n, 10) for n in range(100)]
     pair_text = pair_chars(10, 100)
     check_pair_chars(pair_text, pairs, "decimal_pair_chars")
     tablegen.check(bytes(pair_text[14:16]) == b"07" and bytes(pair_text[84:86]) == b"42", "decimal_pair_chars rows")
     thresholds = digit_thresholds()
+    steps = fixed_point_steps()
     tablegen.check(pairs[7] == 0x300037 and pairs[42] == 0x340032, "to_decimal_char_2 rows")
     singles = [48 + n for n in range(10)]
     # entry k selects the first min(max(k - 1, 0), 16) bytes of a block
@@ -74,6 +108,8 @@ def decimal_format_tables():
     body.append(tablegen.c_array("char", "decimal_pair_chars", pair_text, per_line=20, fmt="0x{:02x}"))
     body.append("\n// entry t: 10^t for t >= 1, 0 for t = 0 (the digit count step, see decimal_tables.h)\n")
     body.append(tablegen.c_array("uint64_t", "decimal_digit_thresholds", thresholds, per_line=4, fmt="0x{:016x}"))
+    body.append("\n// entry R/2 (R = 0, 2, 4, 6, 8): ceil(2^57 / 10^R), m / 10^R in fixed point\n")
+    body.append(tablegen.c_array("uint64_t", "decimal_fixed_point_steps", steps, per_line=4, fmt="0x{:016x}"))
     body.append("\n// entry n: the character of the digit n\n")
     body.append(tablegen.c_array("uint32_t", "to_decimal_char_1", singles))
     body.append("\n// entry k: the first min(max(k - 1, 0), 16) bytes are 0xff\n")

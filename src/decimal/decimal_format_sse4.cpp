@@ -213,12 +213,12 @@ NCV_SSE4 NCV_ALWAYS_INLINE int32_t format_decimal_sse4(char* buf, size_t cap, T 
   auto v = split_sign(value);
   int32_t digits = digit_count<10>(v.m);
   int32_t len = v.sign + digits;
-  if (__builtin_expect(!holds_text<Disc>(cap, len), 0)) return format_decimal_sse4_careful<T, Disc>(buf, cap, value);
+  if (__builtin_expect(!holds_text(cap, len), 0)) return format_decimal_sse4_careful<T, Disc>(buf, cap, value);
   if constexpr (sizeof(T) == 8 && Disc == discipline::copy) {
     size_t n = cap - size_t(v.sign);
     if (digits >= 7 && digits <= 14 && n > size_t(digits) + 1) write_block_filler(buf + v.sign, n, digits);
   }
-  write_whole_text<10, Disc>(buf, cap, v.m, len);
+  write_whole_text<10>(buf, v.m, len, digits);
   return len;
 }
 

@@ -42,6 +42,12 @@ extern "C" NCV_HIDDEN const uint64_t decimal_digit_thresholds[20] = {
     0x002386f26fc10000, 0x016345785d8a0000, 0x0de0b6b3a7640000, 0x8ac7230489e80000,
 };
 
+// entry R/2 (R = 0, 2, 4, 6, 8): ceil(2^57 / 10^R), m / 10^R in fixed point
+extern "C" NCV_HIDDEN const uint64_t decimal_fixed_point_steps[5] = {
+    0x0200000000000000, 0x00051eb851eb851f, 0x00000d1b71758e22, 0x000000218def416c,
+    0x0000000055e63b89,
+};
+
 // entry n: the character of the digit n
 extern "C" NCV_HIDDEN const uint32_t to_decimal_char_1[10] = {
     0x00000030, 0x00000031, 0x00000032, 0x00000033, 0x00000034, 0x00000035, 0x00000036, 0x00000037,

@@ -17,6 +17,11 @@ extern "C" NCV_HIDDEN const char decimal_pair_chars[200];
 // m | 1), t = (b * 1233) >> 12 is its digit count or one less: the count is
 // t + (m >= entry t), for every b in 1..64 (checked by the generator and a test).
 extern "C" NCV_HIDDEN const uint64_t decimal_digit_thresholds[20];
+// Entry R/2 for R = 0, 2, 4, 6, 8: ceil(2^57 / 10^R). For m < min(2^32, 10^(R + 2)),
+// m * entry is m / 10^R with 57 fraction bits, close enough that the integer part and
+// each pair that a multiplication of the fraction by 100 brings up are exact (the bound
+// is checked by the generator, every 32-bit value by test).
+extern "C" NCV_HIDDEN const uint64_t decimal_fixed_point_steps[5];
 // Entry n (0..9): the character of the digit n in the low byte.
 extern "C" NCV_HIDDEN const uint32_t to_decimal_char_1[10];
 // Entry k: the first min(max(k - 1, 0), 16) bytes 0xff, the rest 0. Entry j of this

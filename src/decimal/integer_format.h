@@ -1,9 +1,10 @@
 // The portable integer formatter: one procedure for every width, radix and discipline,
 // on two roads.
 //
-// Full road, when the capacity holds the whole text (copy: N >= L; terminated: N > L):
-// the digits are counted first, then written two at a time from a text-order pair
-// table straight into the caller's buffer, from the last digit back.
+// Full road, when the capacity holds the whole text and its zero byte (N > L): the
+// digits are counted first, then written two at a time from a text-order pair table
+// straight into the caller's buffer (decimal: front to back by fixed-point steps;
+// octal and hexadecimal: from the last digit back by shifts).
 //
 // Careful road, for the shorter capacities: digits come two at a time from the digit-
 // pair table, least significant pair first, into a digit area of 64-bit words in the
@@ -180,58 +181,106 @@ NCV_ALWAYS_INLINE int32_t digit_count(U m) {
 
 NCV_ALWAYS_INLINE void copy_pair(char* dst, const char* pair) { __builtin_memcpy(dst, pair, 2); }
 
-// Writes the digits of m < 10^8 so that the last one is at end - 1.
-NCV_ALWAYS_INLINE void put_decimal_tail(char* end, uint32_t m) {
-  while (m >= 100) {
-    uint32_t q = m / 100;
-    end -= 2;
-    copy_pair(end, decimal_pair_chars + 2 * (m - q * 100));
-    m = q;
-  }
-  if (m >= 10)
-    copy_pair(end - 2, decimal_pair_chars + 2 * m);
-  else
-    end[-1] = char('0' + m);
+// x in a register the compiler knows nothing about: a multiplication by it stays one
+// IMUL, where GCC would spell x * 100 as three instructions (LEA, LEA, SHL).
+NCV_ALWAYS_INLINE uint64_t opaque(uint64_t x) {
+  __asm__("" : "+r"(x));
+  return x;
 }
 
-// Writes exactly eight digits of r < 10^8, leading zeros included, at p. The two halves
-// of four digits are independent, so their pairs overlap in time.
+// Fixed-point digit pairs (decimal_fixed_point_steps): the fraction bits of t = m *
+// step and the mask that keeps them.
+inline constexpr unsigned fixed_point_bits = 57;
+inline constexpr uint64_t fixed_point_fraction = (uint64_t(1) << fixed_point_bits) - 1;
+
+// Writes the `digits` digits of m < 2^32 (digits = digit_count<10>(m)) front to back at
+// p: the one or two leading digits, then R = 2 * pairs more, one pair per step. An odd
+// count's single leading digit h is written as the pair of 10h, whose "0" the next pair
+// (or, for one digit, the zero byte the caller writes next) covers: no branch on the
+// parity. Writes p[0..max(digits, 2) - 1].
+NCV_ALWAYS_INLINE void put_decimal_front(char* p, uint32_t m, int32_t digits) {
+  unsigned odd = unsigned(digits) & 1;
+  unsigned pairs = unsigned(digits - 1) >> 1;
+  uint64_t t = uint64_t(m) * decimal_fixed_point_steps[pairs];
+  copy_pair(p, decimal_pair_chars + 2 * unsigned(t >> fixed_point_bits) * (1 + 9 * odd));
+  // the pairs after the leading digits end at p + digits; one entry into the unrolled
+  // steps beats a loop (10 digits: 7 instructions a pair instead of 10)
+  char* end = p + digits;
+  uint64_t f = t & fixed_point_fraction;
+  uint64_t hundred = opaque(100);
+  auto step = [&f, hundred](char* at) {
+    f *= hundred;
+    copy_pair(at, decimal_pair_chars + 2 * (f >> fixed_point_bits));
+    f &= fixed_point_fraction;
+  };
+  switch (pairs) {
+    case 4:
+      step(end - 8);
+      [[fallthrough]];
+    case 3:
+      step(end - 6);
+      [[fallthrough]];
+    case 2:
+      step(end - 4);
+      [[fallthrough]];
+    case 1:
+      step(end - 2);
+      break;
+    default:
+      break;
+  }
+}
+
+// Writes exactly eight digits of r < 10^8, leading zeros included, at p.
 NCV_ALWAYS_INLINE void put_decimal_8(char* p, uint32_t r) {
-  uint32_t hi = r / 10000, lo = r - hi * 10000;
-  uint32_t a = hi / 100, c = lo / 100;
-  copy_pair(p, decimal_pair_chars + 2 * a);
-  copy_pair(p + 2, decimal_pair_chars + 2 * (hi - a * 100));
-  copy_pair(p + 4, decimal_pair_chars + 2 * c);
-  copy_pair(p + 6, decimal_pair_chars + 2 * (lo - c * 100));
+  uint64_t f = uint64_t(r) * decimal_fixed_point_steps[3];
+  uint64_t hundred = opaque(100);
+  copy_pair(p, decimal_pair_chars + 2 * (f >> fixed_point_bits));
+  for (int i = 1; i < 4; ++i) {
+    f = (f & fixed_point_fraction) * hundred;
+    copy_pair(p + 2 * i, decimal_pair_chars + 2 * (f >> fixed_point_bits));
+  }
+}
+
+// Writes the `digits` decimal digits of m at p: a magnitude beyond 32 bits as a head of
+// at most ten digits and one or two eight-digit runs (2^64 < 10^20), the head first, as
+// put_decimal_front may write one byte beyond it.
+template <class U>
+NCV_ALWAYS_INLINE void put_decimal(char* p, U m, int32_t digits) {
+  if constexpr (sizeof(U) == 8) {
+    if (m > UINT32_MAX) {
+      uint64_t q = m / 100000000;
+      uint32_t low = uint32_t(m - q * 100000000);
+      if (q > UINT32_MAX) {
+        uint64_t q2 = q / 100000000;
+        uint32_t mid = uint32_t(q - q2 * 100000000);
+        put_decimal_front(p, uint32_t(q2), digits - 16);
+        put_decimal_8(p + digits - 16, mid);
+      } else {
+        put_decimal_front(p, uint32_t(q), digits - 8);
+      }
+      put_decimal_8(p + digits - 8, low);
+      return;
+    }
+  }
+  put_decimal_front(p, uint32_t(m), digits);
 }
 
 // Writes the digit_count<Radix>(m) digits of m so that the last one is at end - 1, and
 // touches no other byte.
 template <unsigned Radix, class U>
 NCV_ALWAYS_INLINE void put_digits_back(char* end, U m) {
-  if constexpr (Radix == 10) {
-    // eight digits at a time while more than eight remain: at most once for 32 bits,
-    // twice for 64 (2^64 < 10^20)
-    while (m >= 100000000) {
-      U q = U(m / 100000000);
-      end -= 8;
-      put_decimal_8(end, uint32_t(m - q * 100000000));
-      m = q;
-    }
-    put_decimal_tail(end, uint32_t(m));
-  } else {
-    using traits = radix_traits<Radix>;
-    const char* pairs = traits::pair_chars();
-    while (m >= traits::pair_base) {
-      end -= 2;
-      copy_pair(end, pairs + 2 * traits::low_pair(m));
-      m = traits::drop_pair(m);
-    }
-    if (m >= Radix)
-      copy_pair(end - 2, pairs + 2 * unsigned(m));
-    else
-      end[-1] = pairs[2 * unsigned(m) + 1];
+  using traits = radix_traits<Radix>;
+  const char* pairs = traits::pair_chars();
+  while (m >= traits::pair_base) {
+    end -= 2;
+    copy_pair(end, pairs + 2 * traits::low_pair(m));
+    m = traits::drop_pair(m);
   }
+  if (m >= Radix)
+    copy_pair(end - 2, pairs + 2 * unsigned(m));
+  else
+    end[-1] = pairs[2 * unsigned(m) + 1];
 }
 
 // A value split into its sign and magnitude, and the length L of its text.
@@ -250,30 +299,32 @@ NCV_ALWAYS_INLINE signed_magnitude<T> split_sign(T value) {
   return {U(value), 0};
 }
 
-// Whether a capacity holds the whole text of length len under the discipline (and, for
-// the terminated discipline, its zero byte).
-template <discipline D>
-NCV_ALWAYS_INLINE bool holds_text(size_t cap, int32_t len) {
-  return cap >= size_t(len) + writer<D>::reserve;
-}
+// Whether a capacity holds the whole text of length len and its zero byte, which both
+// disciplines then write alike (a copy-discipline capacity of exactly L, which leaves
+// the zero byte out, takes the careful road).
+NCV_ALWAYS_INLINE bool holds_text(size_t cap, int32_t len) { return cap > size_t(len); }
 
 // The full road for a capacity that holds_text: the text of length len (sign, then the
-// digits of m) and the zero byte when it fits, nothing else.
-template <unsigned Radix, discipline D, class U>
-NCV_ALWAYS_INLINE void write_whole_text(char* buf, size_t cap, U m, int32_t len) {
+// `digits` digits of m) and its zero byte, nothing else.
+template <unsigned Radix, class U>
+NCV_ALWAYS_INLINE void write_whole_text(char* buf, U m, int32_t len, int32_t digits) {
   // a "-" at buf[0] that a non-negative value's first digit then covers: no branch
   *buf = '-';
-  put_digits_back<Radix>(buf + len, m);
-  if (D == discipline::terminated || cap > size_t(len)) buf[len] = '\0';
+  if constexpr (Radix == 10)
+    put_decimal(buf + (len - digits), m, digits);
+  else
+    put_digits_back<Radix>(buf + len, m);
+  buf[len] = '\0';
 }
 
 // Returns L, the full length of the text, whatever the capacity.
 template <class T, unsigned Radix, discipline D>
 NCV_ALWAYS_INLINE int32_t format_integer(char* buf, size_t cap, T value) {
   auto v = split_sign(value);
-  int32_t len = v.sign + digit_count<Radix>(v.m);
-  if (__builtin_expect(!holds_text<D>(cap, len), 0)) return format_integer_careful<T, Radix, D>(buf, cap, value);
-  write_whole_text<Radix, D>(buf, cap, v.m, len);
+  int32_t digits = digit_count<Radix>(v.m);
+  int32_t len = v.sign + digits;
+  if (__builtin_expect(!holds_text(cap, len), 0)) return format_integer_careful<T, Radix, D>(buf, cap, value);
+  write_whole_text<Radix>(buf, v.m, len, digits);
   return len;
 }
 
