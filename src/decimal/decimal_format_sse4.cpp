@@ -174,9 +174,10 @@ NCV_SSE4 int32_t write_u64_vector(writer<Disc>& w, uint64_t m) {
   return prefix + int32_t(d);
 }
 
-// The careful road, right for every capacity.
+// The careful road, right for every capacity; out of line, so that the full road saves
+// no registers for it.
 template <class T, discipline Disc>
-NCV_SSE4 NCV_ALWAYS_INLINE int32_t format_decimal_sse4_careful(char* buf, size_t cap, T value) {
+NCV_SSE4 __attribute__((noinline)) int32_t format_decimal_sse4_careful(char* buf, size_t cap, T value) {
   writer<Disc> w(buf, cap);
   int32_t sign;
   auto m = take_sign(w, value, sign);

@@ -243,22 +243,26 @@ NCV_ALWAYS_INLINE void put_decimal_8(char* p, uint32_t r) {
 }
 
 // Writes the `digits` decimal digits of m at p: a magnitude beyond 32 bits as a head of
-// at most ten digits and one or two eight-digit runs (2^64 < 10^20), the head first, as
-// put_decimal_front may write one byte beyond it.
+// at most ten digits and one or two eight-digit runs (2^64 < 10^20). The runs are split
+// off first and written after the head, as put_decimal_front may write one byte beyond
+// it; one head writer for every width keeps the road small enough to need no saved
+// registers.
 template <class U>
 NCV_ALWAYS_INLINE void put_decimal(char* p, U m, int32_t digits) {
   if constexpr (sizeof(U) == 8) {
     if (m > UINT32_MAX) {
       uint64_t q = m / 100000000;
       uint32_t low = uint32_t(m - q * 100000000);
-      if (q > UINT32_MAX) {
+      uint32_t mid = 0;
+      bool two_runs = q > UINT32_MAX;
+      if (two_runs) {
         uint64_t q2 = q / 100000000;
-        uint32_t mid = uint32_t(q - q2 * 100000000);
-        put_decimal_front(p, uint32_t(q2), digits - 16);
-        put_decimal_8(p + digits - 16, mid);
-      } else {
-        put_decimal_front(p, uint32_t(q), digits - 8);
+        mid = uint32_t(q - q2 * 100000000);
+        q = q2;
       }
+      int32_t head = digits - (two_runs ? 16 : 8);
+      put_decimal_front(p, uint32_t(q), head);
+      if (two_runs) put_decimal_8(p + head, mid);
       put_decimal_8(p + digits - 8, low);
       return;
     }
@@ -317,13 +321,30 @@ NCV_ALWAYS_INLINE void write_whole_text(char* buf, U m, int32_t len, int32_t dig
   buf[len] = '\0';
 }
 
-// Returns L, the full length of the text, whatever the capacity.
+// The careful road as a function of its own, which the full road reaches by a tail
+// call: kept out of line, its register needs no longer make the full road save and
+// restore registers (64-bit decimal: four pushes and pops a call).
 template <class T, unsigned Radix, discipline D>
+__attribute__((noinline)) int32_t format_integer_careful_outlined(char* buf, size_t cap, T value) {
+  return format_integer_careful<T, Radix, D>(buf, cap, value);
+}
+
+// Where the careful road runs: in place (the dispatchers, which carry the whole
+// portable procedure in their own body) or out of line (every other entry).
+enum class careful_road { in_place, outlined };
+
+// Returns L, the full length of the text, whatever the capacity.
+template <class T, unsigned Radix, discipline D, careful_road Careful = careful_road::outlined>
 NCV_ALWAYS_INLINE int32_t format_integer(char* buf, size_t cap, T value) {
   auto v = split_sign(value);
   int32_t digits = digit_count<Radix>(v.m);
   int32_t len = v.sign + digits;
-  if (__builtin_expect(!holds_text(cap, len), 0)) return format_integer_careful<T, Radix, D>(buf, cap, value);
+  if (__builtin_expect(!holds_text(cap, len), 0)) {
+    if constexpr (Careful == careful_road::in_place)
+      return format_integer_careful<T, Radix, D>(buf, cap, value);
+    else
+      return format_integer_careful_outlined<T, Radix, D>(buf, cap, value);
+  }
   write_whole_text<Radix>(buf, v.m, len, digits);
   return len;
 }
