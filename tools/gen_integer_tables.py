@@ -51,6 +51,23 @@ def digit_thresholds():
     return thresholds
 
 
+def digit_count_32():
+    """Entry j (0..31): for a 32-bit m with its highest set bit j (of m | 1),
+    (m + entry) >> 32 is the decimal digit count of m: the count d of 2^j in the high
+    word, and 2^32 - 10^d in the low word when 10^d, where the count steps to d + 1, lies
+    in [2^j, 2^(j+1))."""
+    table = []
+    for j in range(32):
+        d = len(str(1 << j))
+        table.append(d << 32 | ((1 << 32) - 10 ** d if 10 ** d < 1 << (j + 1) else 0))
+    for j in range(32):
+        lo = 0 if j == 0 else 1 << j
+        for m in {lo, (1 << (j + 1)) - 1, *(x for x in (10 ** k - 1 for k in range(1, 11)) if lo <= x < 1 << (j + 1)),
+                  *(x for x in (10 ** k for k in range(1, 10)) if lo <= x < 1 << (j + 1))}:
+            tablegen.check((m + table[j]) >> 32 == len(str(m)), f"32-bit digit count of {m}")
+    return table
+
+
 # Front-to-back digit pairs in fixed point: for a magnitude m whose last R digits follow
 # its one or two leading digits (R = 0, 2, 4, 6, 8), t = m * entry R/2 holds m / 10^R
 # with FIXED_POINT_BITS fraction bits, and each multiplication of the fraction by 100
@@ -91,6 +108,7 @@ def decimal_format_tables():
     tablegen.check(bytes(pair_text[14:16]) == b"07" and bytes(pair_text[84:86]) == b"42", "decimal_pair_chars rows")
     thresholds = digit_thresholds()
     steps = fixed_point_steps()
+    count_32 = digit_count_32()
     tablegen.check(pairs[7] == 0x300037 and pairs[42] == 0x340032, "to_decimal_char_2 rows")
     singles = [48 + n for n in range(10)]
     # entry k selects the first min(max(k - 1, 0), 16) bytes of a block
@@ -108,6 +126,8 @@ def decimal_format_tables():
     body.append(tablegen.c_array("char", "decimal_pair_chars", pair_text, per_line=20, fmt="0x{:02x}"))
     body.append("\n// entry t: 10^t for t >= 1, 0 for t = 0 (the digit count step, see decimal_tables.h)\n")
     body.append(tablegen.c_array("uint64_t", "decimal_digit_thresholds", thresholds, per_line=4, fmt="0x{:016x}"))
+    body.append("\n// entry j: the digit count step of a 32-bit magnitude whose highest set bit is j\n")
+    body.append(tablegen.c_array("uint64_t", "decimal_digit_count_32", count_32, per_line=4, fmt="0x{:016x}"))
     body.append("\n// entry R/2 (R = 0, 2, 4, 6, 8): ceil(2^57 / 10^R), m / 10^R in fixed point\n")
     body.append(tablegen.c_array("uint64_t", "decimal_fixed_point_steps", steps, per_line=4, fmt="0x{:016x}"))
     body.append("\n// entry n: the character of the digit n\n")

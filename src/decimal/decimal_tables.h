@@ -17,6 +17,9 @@ extern "C" NCV_HIDDEN const char decimal_pair_chars[200];
 // m | 1), t = (b * 1233) >> 12 is its digit count or one less: the count is
 // t + (m >= entry t), for every b in 1..64 (checked by the generator and a test).
 extern "C" NCV_HIDDEN const uint64_t decimal_digit_thresholds[20];
+// Entry j (0..31): for a 32-bit m whose highest set bit (of m | 1) is j,
+// (m + entry) >> 32 is the decimal digit count of m (checked by the generator and test).
+extern "C" NCV_HIDDEN const uint64_t decimal_digit_count_32[32];
 // Entry R/2 for R = 0, 2, 4, 6, 8: ceil(2^57 / 10^R). For m < min(2^32, 10^(R + 2)),
 // m * entry is m / 10^R with 57 fraction bits, close enough that the integer part and
 // each pair that a multiplication of the fraction by 100 brings up are exact (the bound

@@ -168,7 +168,10 @@ inline constexpr unsigned digit_count_factor = 1233;
 template <unsigned Radix, class U>
 NCV_ALWAYS_INLINE int32_t digit_count(U m) {
   unsigned b = bit_length(m);
-  if constexpr (Radix == 10) {
+  if constexpr (Radix == 10 && sizeof(U) == 4) {
+    // four instructions where the estimate and threshold below take eight
+    return int32_t((uint64_t(m) + decimal_digit_count_32[b - 1]) >> 32);
+  } else if constexpr (Radix == 10) {
     unsigned t = (b * digit_count_factor) >> 12;
     return int32_t(t + (uint64_t(m) >= decimal_digit_thresholds[t]));
   } else if constexpr (Radix == 8) {
