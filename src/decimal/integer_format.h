@@ -245,6 +245,9 @@ NCV_ALWAYS_INLINE void put_decimal_8(char* p, uint32_t r) {
   }
 }
 
+// The base of the eight-digit runs that a magnitude beyond 32 bits is split into.
+inline constexpr uint64_t eight_digit_base = 100000000;
+
 // Writes the `digits` decimal digits of m at p: a magnitude beyond 32 bits as a head of
 // at most ten digits and one or two eight-digit runs (2^64 < 10^20). The runs are split
 // off first and written after the head, as put_decimal_front may write one byte beyond
@@ -254,13 +257,13 @@ template <class U>
 NCV_ALWAYS_INLINE void put_decimal(char* p, U m, int32_t digits) {
   if constexpr (sizeof(U) == 8) {
     if (m > UINT32_MAX) {
-      uint64_t q = m / 100000000;
-      uint32_t low = uint32_t(m - q * 100000000);
+      uint64_t q = m / eight_digit_base;
+      uint32_t low = uint32_t(m - q * eight_digit_base);
       uint32_t mid = 0;
       bool two_runs = q > UINT32_MAX;
       if (two_runs) {
-        uint64_t q2 = q / 100000000;
-        mid = uint32_t(q - q2 * 100000000);
+        uint64_t q2 = q / eight_digit_base;
+        mid = uint32_t(q - q2 * eight_digit_base);
         q = q2;
       }
       int32_t head = digits - (two_runs ? 16 : 8);
@@ -290,7 +293,7 @@ NCV_ALWAYS_INLINE void put_digits_back(char* end, U m) {
     end[-1] = pairs[2 * unsigned(m) + 1];
 }
 
-// A value split into its sign and magnitude, and the length L of its text.
+// A value split into its sign and magnitude (2^31 and 2^63 for the most negative).
 template <class T>
 struct signed_magnitude {
   std::make_unsigned_t<T> m;
