@@ -51,6 +51,12 @@ def digit_thresholds():
     return thresholds
 
 
+def digit_estimates():
+    """Entry j (0..63): (b * DIGIT_COUNT_FACTOR) >> 12 for the bit length b = j + 1 of a
+    magnitude whose highest set bit is j (of m | 1)."""
+    return [((j + 1) * DIGIT_COUNT_FACTOR) >> 12 for j in range(64)]
+
+
 def digit_count_32():
     """Entry j (0..31): for a 32-bit m with its highest set bit j (of m | 1),
     (m + entry) >> 32 is the decimal digit count of m: the count d of 2^j in the high
@@ -107,6 +113,8 @@ def decimal_format_tables():
     check_pair_chars(pair_text, pairs, "decimal_pair_chars")
     tablegen.check(bytes(pair_text[14:16]) == b"07" and bytes(pair_text[84:86]) == b"42", "decimal_pair_chars rows")
     thresholds = digit_thresholds()
+    estimates = digit_estimates()
+    tablegen.check(estimates[0] == 0 and estimates[63] == 19 and estimates[3] == 1, "decimal_digit_estimates rows")
     steps = fixed_point_steps()
     count_32 = digit_count_32()
     tablegen.check(pairs[7] == 0x300037 and pairs[42] == 0x340032, "to_decimal_char_2 rows")
@@ -126,6 +134,8 @@ def decimal_format_tables():
     body.append(tablegen.c_array("char", "decimal_pair_chars", pair_text, per_line=20, fmt="0x{:02x}"))
     body.append("\n// entry t: 10^t for t >= 1, 0 for t = 0 (the digit count step, see decimal_tables.h)\n")
     body.append(tablegen.c_array("uint64_t", "decimal_digit_thresholds", thresholds, per_line=4, fmt="0x{:016x}"))
+    body.append("\n// entry j: the digit count, or one less, of a magnitude whose highest set bit is j\n")
+    body.append(tablegen.c_array("uint8_t", "decimal_digit_estimates", estimates, per_line=16, fmt="{:2d}"))
     body.append("\n// entry j: the digit count step of a 32-bit magnitude whose highest set bit is j\n")
     body.append(tablegen.c_array("uint64_t", "decimal_digit_count_32", count_32, per_line=4, fmt="0x{:016x}"))
     body.append("\n// entry R/2 (R = 0, 2, 4, 6, 8): ceil(2^57 / 10^R), m / 10^R in fixed point\n")

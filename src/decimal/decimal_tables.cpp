@@ -42,6 +42,14 @@ extern "C" NCV_HIDDEN const uint64_t decimal_digit_thresholds[20] = {
     0x002386f26fc10000, 0x016345785d8a0000, 0x0de0b6b3a7640000, 0x8ac7230489e80000,
 };
 
+// entry j: the digit count, or one less, of a magnitude whose highest set bit is j
+extern "C" NCV_HIDDEN const uint8_t decimal_digit_estimates[64] = {
+     0,  0,  0,  1,  1,  1,  2,  2,  2,  3,  3,  3,  3,  4,  4,  4,
+     5,  5,  5,  6,  6,  6,  6,  7,  7,  7,  8,  8,  8,  9,  9,  9,
+     9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 12, 13, 13, 13, 14, 14,
+    14, 15, 15, 15, 15, 16, 16, 16, 17, 17, 17, 18, 18, 18, 18, 19,
+};
+
 // entry j: the digit count step of a 32-bit magnitude whose highest set bit is j
 extern "C" NCV_HIDDEN const uint64_t decimal_digit_count_32[32] = {
     0x0000000100000000, 0x0000000100000000, 0x0000000100000000, 0x00000001fffffff6,

@@ -13,9 +13,11 @@ extern "C" NCV_HIDDEN const uint32_t to_decimal_char_2[100];
 // Bytes 2n and 2n + 1 (n in 0..99): the tens and units characters of n, in text order,
 // for the formatters that write digit pairs straight into the caller's buffer.
 extern "C" NCV_HIDDEN const char decimal_pair_chars[200];
-// Entry t: 10^t for t in 1..19, 0 for t = 0. For a magnitude m of bit length b (of
-// m | 1), t = (b * 1233) >> 12 is its digit count or one less: the count is
-// t + (m >= entry t), for every b in 1..64 (checked by the generator and a test).
+// Entry j (0..63): t = ((j + 1) * 1233) >> 12, the decimal digit count, or one less, of
+// a magnitude m whose highest set bit (of m | 1) is j; the count is t + (m >= entry t
+// of decimal_digit_thresholds), for every j (checked by the generator and a test).
+extern "C" NCV_HIDDEN const uint8_t decimal_digit_estimates[64];
+// Entry t: 10^t for t in 1..19, 0 for t = 0.
 extern "C" NCV_HIDDEN const uint64_t decimal_digit_thresholds[20];
 // Entry j (0..31): for a 32-bit m whose highest set bit (of m | 1) is j,
 // (m + entry) >> 32 is the decimal digit count of m (checked by the generator and test).

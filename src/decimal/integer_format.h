@@ -160,19 +160,15 @@ NCV_ALWAYS_INLINE unsigned bit_length(U m) {
     return 32u - unsigned(__builtin_clz(uint32_t(m) | 1));
 }
 
-// (b * digit_count_factor) >> 12 is the decimal digit count of a magnitude of bit length
-// b, or one less, for every b in 1..64 (checked by tools/gen_integer_tables.py and test).
-inline constexpr unsigned digit_count_factor = 1233;
-
 // The number of digits of m in the radix (1 for m = 0).
 template <unsigned Radix, class U>
 NCV_ALWAYS_INLINE int32_t digit_count(U m) {
   unsigned b = bit_length(m);
   if constexpr (Radix == 10 && sizeof(U) == 4) {
-    // four instructions where the estimate and threshold below take eight
+    // four instructions where the estimate and threshold below take five
     return int32_t((uint64_t(m) + decimal_digit_count_32[b - 1]) >> 32);
   } else if constexpr (Radix == 10) {
-    unsigned t = (b * digit_count_factor) >> 12;
+    unsigned t = decimal_digit_estimates[b - 1];
     return int32_t(t + (uint64_t(m) >= decimal_digit_thresholds[t]));
   } else if constexpr (Radix == 8) {
     return int32_t((b + 2) / 3);
