@@ -269,7 +269,12 @@ NCV_ALWAYS_INLINE void put_decimal(char* p, U m, int32_t digits) {
       return;
     }
   }
-  put_decimal_front(p, uint32_t(m), digits);
+  // one or two digits need no fixed point: the pair of m, or of 10m for one digit
+  // (whose "0" the zero byte covers), as in put_decimal_front
+  if (digits <= 2)
+    copy_pair(p, decimal_pair_chars + 2 * unsigned(m) * (1 + 9 * (unsigned(digits) & 1)));
+  else
+    put_decimal_front(p, uint32_t(m), digits);
 }
 
 // Writes the digit_count<Radix>(m) digits of m so that the last one is at end - 1, and

@@ -96,11 +96,14 @@ uint64_t width_bits(const road& r, uint64_t v) { return r.is64 ? v : uint64_t(ui
 void compare(const road& r, const test::guarded_region& region, uint64_t v, size_t cap) {
   char* full = region.tail(cap);
   memset(full, 0x5a, cap);
-  std::vector<char> careful(cap + 1, 0x5a);
+  char careful[64];  // capacities here stay below 64
+  memset(careful, 0x5a, sizeof careful);
   int32_t a = r.full(full, cap, v);
-  int32_t b = r.careful(careful.data(), cap, v);
+  int32_t b = r.careful(careful, cap, v);
   ASSERT_EQ(a, b) << r.name << " value bits " << v << " cap " << cap;
-  ASSERT_EQ(std::string(full, cap), std::string(careful.data(), cap)) << r.name << " value bits " << v << " cap " << cap;
+  if (memcmp(full, careful, cap) != 0)
+    FAIL() << r.name << " value bits " << v << " cap " << cap << ": \"" << std::string(full, cap) << "\" vs \""
+           << std::string(careful, cap) << "\"";
 }
 
 // m around every power of the radix that the width holds, and the extremes; the
@@ -147,6 +150,21 @@ TEST(FullRoad, RandomValuesAtRandomCapacities) {
       compare(r, region, x, cap);
     }
   }
+}
+
+// Every value below 10^6 (a tenth of them under memcheck), where the full road takes its
+// shortcut for one and two digits and its unrolled steps start: at the tightest full-
+// road capacity and at a roomy one, against a guard page.
+TEST(FullRoad, EveryValueBelowAMillion) {
+  test::guarded_region region;
+  for (const road& r : all_roads())
+    for (uint64_t m = 0, n = test::scaled(1000000); m < n; ++m)
+      for (uint64_t v : {m, r.is_signed ? width_bits(r, uint64_t(-int64_t(m))) : m}) {
+        char probe[32];
+        size_t len = size_t(r.careful(probe, sizeof probe, v));
+        compare(r, region, v, len + 1);
+        if (m % 97 == 0) compare(r, region, v, len + 9);
+      }
 }
 
 // The digit count (bit length, one threshold) over every bit length and around every
