@@ -241,6 +241,12 @@ NCV_ALWAYS_INLINE void put_decimal_8(char* p, uint32_t r) {
   }
 }
 
+// m / 100 for m < 43699 as (m * hundreds_factor) >> hundreds_shift (here m < 10^4;
+// every m below 10^6 is checked by test through the roads that use it).
+inline constexpr uint32_t hundreds_factor = 5243;
+inline constexpr unsigned hundreds_shift = 19;
+NCV_ALWAYS_INLINE unsigned hundreds_of(uint32_t m) { return (m * hundreds_factor) >> hundreds_shift; }
+
 // The base of the eight-digit runs that a magnitude beyond 32 bits is split into.
 inline constexpr uint64_t eight_digit_base = 100000000;
 
@@ -269,12 +275,20 @@ NCV_ALWAYS_INLINE void put_decimal(char* p, U m, int32_t digits) {
       return;
     }
   }
-  // one or two digits need no fixed point: the pair of m, or of 10m for one digit
-  // (whose "0" the zero byte covers), as in put_decimal_front
-  if (digits <= 2)
-    copy_pair(p, decimal_pair_chars + 2 * unsigned(m) * (1 + 9 * (unsigned(digits) & 1)));
-  else
+  // Up to four digits need no fixed point: the leading pair of m (of 10m for an odd
+  // count, whose "0" the next pair or the zero byte covers, as in put_decimal_front),
+  // then for three or four digits the last pair (1-4 digits: 64-66 -> 49-55
+  // instructions a call).
+  unsigned odd = unsigned(digits) & 1;
+  if (digits <= 2) {
+    copy_pair(p, decimal_pair_chars + 2 * unsigned(m) * (1 + 9 * odd));
+  } else if (digits <= 4) {
+    unsigned hundreds = hundreds_of(uint32_t(m));
+    copy_pair(p, decimal_pair_chars + 2 * hundreds * (1 + 9 * odd));
+    copy_pair(p + digits - 2, decimal_pair_chars + 2 * (uint32_t(m) - hundreds * 100));
+  } else {
     put_decimal_front(p, uint32_t(m), digits);
+  }
 }
 
 // Writes the digit_count<Radix>(m) digits of m so that the last one is at end - 1, and
