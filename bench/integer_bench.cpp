@@ -9,20 +9,25 @@
 
 #include <charconv>
 #include <limits>
+#include <type_traits>
 
 #include "bench_common.h"
+#include "floor/call_floor.h"
 #include "numtext.h"
 
 namespace {
 
 using bench::texts;
 
-// The input sets as users meet them: uniform random bit patterns of 32 and 64 bits,
-// small values (0 to 999), and 64-bit values of each digit count 1 to 20.
+// The input sets as users meet them: uniform random bit patterns of 32 and 64 bits, read
+// as unsigned and as signed values, small values (0 to 999 and 0 to 9999), and 64-bit
+// values of each digit count 1 to 20.
+enum class kind { u32, u64, i32, i64 };
+
 struct input_set {
   std::string name;
-  std::vector<uint64_t> values;
-  bool wide;  // needs 64 bits
+  std::vector<uint64_t> values;  // bit patterns; the signed sets' are read as int32_t/int64_t
+  kind type;
 };
 
 std::vector<uint64_t> of_digits(int digits) {
@@ -38,16 +43,28 @@ std::vector<uint64_t> of_digits(int digits) {
 std::vector<input_set> input_sets(bool with_digit_counts) {
   std::vector<input_set> sets(3);
   auto gen = bench::rng(100);
-  sets[0] = {"u32_random", {}, false};
-  sets[1] = {"u64_random", {}, true};
-  sets[2] = {"small", {}, false};
+  sets[0] = {"u32_random", {}, kind::u32};
+  sets[1] = {"u64_random", {}, kind::u64};
+  sets[2] = {"small", {}, kind::u32};
   for (size_t i = 0; i < bench::batch; ++i) {
     sets[0].values.push_back(uint32_t(gen()));
     sets[1].values.push_back(gen());
     sets[2].values.push_back(gen() % 1000);
   }
+  // drawn after the first three, which keep the values of earlier runs
+  input_set i32{"i32_random", {}, kind::i32}, i64{"i64_random", {}, kind::i64}, small4{"small4", {}, kind::u32};
+  auto gen2 = bench::rng(101);
+  for (size_t i = 0; i < bench::batch; ++i) {
+    i32.values.push_back(uint32_t(gen2()));
+    i64.values.push_back(gen2());
+    small4.values.push_back(gen2() % 10000);
+  }
+  sets.push_back(i32);
+  sets.push_back(i64);
+  sets.push_back(small4);
   if (with_digit_counts)
-    for (int d = 1; d <= 20; ++d) sets.push_back({"digits_" + std::string(d < 10 ? "0" : "") + std::to_string(d), of_digits(d), true});
+    for (int d = 1; d <= 20; ++d)
+      sets.push_back({"digits_" + std::string(d < 10 ? "0" : "") + std::to_string(d), of_digits(d), kind::u64});
   return sets;
 }
 
@@ -59,6 +76,50 @@ std::vector<std::string> printed(const std::vector<uint64_t>& v, const char* for
     t.push_back(b);
   }
   return t;
+}
+
+// snprintf's decimal text of each value of type T.
+template <class T>
+std::vector<std::string> printed_decimal(const std::vector<T>& v) {
+  std::vector<std::string> t;
+  for (T x : v) {
+    char b[32];
+    if (std::is_signed_v<T>)
+      snprintf(b, sizeof b, "%lld", (long long)x);
+    else
+      snprintf(b, sizeof b, "%llu", (unsigned long long)x);
+    t.push_back(b);
+  }
+  return t;
+}
+
+// The library's decimal formatter of each type under its three names.
+template <class T>
+struct decimal_names;
+template <>
+struct decimal_names<uint32_t> {
+  static constexpr auto dispatched = __NCV_uint_to_string, generic = __NCV_uint_to_string_generic,
+                        sse4 = __NCV_uint_to_string_sse4;
+};
+template <>
+struct decimal_names<int32_t> {
+  static constexpr auto dispatched = __NCV_int_to_string, generic = __NCV_int_to_string_generic,
+                        sse4 = __NCV_int_to_string_sse4;
+};
+template <>
+struct decimal_names<uint64_t> {
+  static constexpr auto dispatched = __NCV_uint64_to_string, generic = __NCV_uint64_to_string_generic,
+                        sse4 = __NCV_uint64_to_string_sse4;
+};
+template <>
+struct decimal_names<int64_t> {
+  static constexpr auto dispatched = __NCV_int64_to_string, generic = __NCV_int64_to_string_generic,
+                        sse4 = __NCV_int64_to_string_sse4;
+};
+
+// The call floor rows belong to the sets of one to four digits.
+bool has_call_floor(const input_set& s) {
+  return s.name == "digits_01" || s.name == "digits_02" || s.name == "digits_03" || s.name == "digits_04";
 }
 
 template <class T>
@@ -77,21 +138,19 @@ void parse(const std::string& name, std::shared_ptr<const texts> in, const std::
 template <class T>
 void decimal_format(const input_set& s) {
   auto values = narrowed<T>(s.values);
-  auto want = printed(s.values, "%llu");
+  auto want = printed_decimal(values);
   const std::string n = "int_format/" + s.name + "/";
-  constexpr bool w = sizeof(T) == 8;
-  bench::format_case(n + "numtext", values, want, [](char* b, size_t c, T x) {
-    return w ? __NCV_uint64_to_string(b, c, x) : __NCV_uint_to_string(b, c, uint32_t(x));
-  });
-  bench::format_case(n + "numtext_generic", values, want, [](char* b, size_t c, T x) {
-    return w ? __NCV_uint64_to_string_generic(b, c, x) : __NCV_uint_to_string_generic(b, c, uint32_t(x));
-  });
+  using names = decimal_names<T>;
+  bench::format_case(n + "numtext", values, want, [](char* b, size_t c, T x) { return names::dispatched(b, c, x); });
+  bench::format_case(n + "numtext_generic", values, want,
+                     [](char* b, size_t c, T x) { return names::generic(b, c, x); });
   if (bench::have_sse4())
-    bench::format_case(n + "numtext_sse4", values, want, [](char* b, size_t c, T x) {
-      return w ? __NCV_uint64_to_string_sse4(b, c, x) : __NCV_uint_to_string_sse4(b, c, uint32_t(x));
-    });
+    bench::format_case(n + "numtext_sse4", values, want, [](char* b, size_t c, T x) { return names::sse4(b, c, x); });
   bench::format_case(n + "libc", values, want, [](char* b, size_t c, T x) {
-    return w ? snprintf(b, c, "%llu", (unsigned long long)x) : snprintf(b, c, "%u", unsigned(x));
+    if constexpr (sizeof(T) == 8)
+      return std::is_signed_v<T> ? snprintf(b, c, "%lld", (long long)x) : snprintf(b, c, "%llu", (unsigned long long)x);
+    else
+      return std::is_signed_v<T> ? snprintf(b, c, "%d", int(x)) : snprintf(b, c, "%u", unsigned(x));
   });
   bench::format_case(n + "to_chars", values, want,
                      [](char* b, size_t c, T x) { return std::to_chars(b, b + c, x).ptr - b; });
@@ -101,6 +160,26 @@ void decimal_format(const input_set& s) {
                      [](char* b, size_t, T x) { return fmt::format_to(b, FMT_COMPILE("{}"), x) - b; });
   bench::format_case(n + "absl", values, want,
                      [](char* b, size_t, T x) { return absl::numbers_internal::FastIntToBuffer(x, b) - b; });
+  // Its text is the value's units digit alone; the check holds it to that.
+  if (has_call_floor(s))
+    bench::format_case(
+        n + "call_floor", values, want, [](char* b, size_t c, T x) { return bench_floor_to_string(b, c, uint64_t(x)); },
+        [](const std::string& got, const std::string& text, T) { return got == text.substr(text.size() - 1); });
+}
+
+// The parse side's call floor: the value of the first digit alone, which the check
+// holds it to.
+void parse_call_floor(const input_set& s) {
+  auto want = s.values;
+  auto in = bench::make_texts(printed(s.values, "%llu"));
+  bench::parse_case<uint64_t>(
+      "int_parse/" + s.name + "/call_floor", in, want,
+      [](const texts::item& t) -> uint64_t { return bench_floor_str_to(t.p, t.n, nullptr); },
+      [](uint64_t got, uint64_t value) {
+        while (value >= 10) value /= 10;
+        return got == value;
+      },
+      show_int);
 }
 
 // Decimal parsing of the same values' texts: the counted and the zero-terminated names
@@ -195,18 +274,29 @@ void radix(const input_set& s) {
 namespace bench {
 
 void register_integers() {
+  // The parse rows take the unsigned sets: the signed ones are formatting rows only.
   for (const input_set& s : input_sets(true)) {
-    if (s.wide) {
-      decimal_format<uint64_t>(s);
-      decimal_parse<uint64_t>(s);
-    } else {
-      decimal_format<uint32_t>(s);
-      decimal_parse<uint32_t>(s);
+    switch (s.type) {
+      case kind::u64:
+        decimal_format<uint64_t>(s);
+        decimal_parse<uint64_t>(s);
+        break;
+      case kind::u32:
+        decimal_format<uint32_t>(s);
+        decimal_parse<uint32_t>(s);
+        break;
+      case kind::i64:
+        decimal_format<int64_t>(s);
+        break;
+      case kind::i32:
+        decimal_format<int32_t>(s);
+        break;
     }
+    if (has_call_floor(s)) parse_call_floor(s);
   }
   for (const input_set& s : input_sets(false)) {
-    if (s.name == "small") continue;
-    if (s.wide) {
+    if (s.name != "u32_random" && s.name != "u64_random") continue;
+    if (s.type == kind::u64) {
       radix<uint64_t, 8>(s);
       radix<uint64_t, 16>(s);
     } else {

@@ -17,8 +17,106 @@ def pair_entry(n, radix):
     return ord(digits[n % radix]) | ord(digits[n // radix]) << 16
 
 
+def pair_chars(radix, count):
+    """The two digit characters of n for n in 0..count-1, higher digit first, as the text
+    reads: the pair table of the formatters that write straight into the buffer."""
+    digits = "0123456789abcdef"
+    out = []
+    for n in range(count):
+        out += [ord(digits[n // radix]), ord(digits[n % radix])]
+    return out
+
+
+def check_pair_chars(chars, entries, name):
+    """Entry n of the text-order table holds the same two characters as entry n of the
+    specified 32-bit pair table, tens first."""
+    for n, entry in enumerate(entries):
+        tablegen.check(chars[2 * n] == entry >> 16 and chars[2 * n + 1] == entry & 0xffff, f"{name}[{n}]")
+
+
+# Bit length b of a magnitude m (of m | 1 for m = 0): t = (b * 1233) >> 12 is its
+# decimal digit count or one less, and m >= decimal_digit_thresholds[t] tells which.
+DIGIT_COUNT_FACTOR = 1233
+
+
+def digit_thresholds():
+    thresholds = [0] + [10 ** t for t in range(1, 20)]
+    for b in range(1, 65):
+        t = (b * DIGIT_COUNT_FACTOR) >> 12
+        lo, hi = (0 if b == 1 else 1 << (b - 1)), (1 << b) - 1
+        # the count is t or t + 1 over the whole bit length, and the threshold splits it
+        tablegen.check(t < 20, f"digit count estimate for bit length {b}")
+        for m in {lo, hi, max(lo, min(hi, thresholds[t] - 1)), max(lo, min(hi, thresholds[t]))}:
+            tablegen.check(len(str(m)) == t + (1 if m >= thresholds[t] else 0), f"digit count of {m}")
+    return thresholds
+
+
+def digit_estimates():
+    """Entry j (0..63): (b * DIGIT_COUNT_FACTOR) >> 12 for the bit length b = j + 1 of a
+    magnitude whose highest set bit is j (of m | 1)."""
+    return [((j + 1) * DIGIT_COUNT_FACTOR) >> 12 for j in range(64)]
+
+
+def digit_count_32():
+    """Entry j (0..31): for a 32-bit m with its highest set bit j (of m | 1),
+    (m + entry) >> 32 is the decimal digit count of m: the count d of 2^j in the high
+    word, and 2^32 - 10^d in the low word when 10^d, where the count steps to d + 1, lies
+    in [2^j, 2^(j+1))."""
+    table = []
+    for j in range(32):
+        d = len(str(1 << j))
+        table.append(d << 32 | ((1 << 32) - 10 ** d if 10 ** d < 1 << (j + 1) else 0))
+    for j in range(32):
+        lo = 0 if j == 0 else 1 << j
+        for m in {lo, (1 << (j + 1)) - 1, *(x for x in (10 ** k - 1 for k in range(1, 11)) if lo <= x < 1 << (j + 1)),
+                  *(x for x in (10 ** k for k in range(1, 10)) if lo <= x < 1 << (j + 1))}:
+            tablegen.check((m + table[j]) >> 32 == len(str(m)), f"32-bit digit count of {m}")
+    return table
+
+
+# Front-to-back digit pairs in fixed point: for a magnitude m whose last R digits follow
+# its one or two leading digits (R = 0, 2, 4, 6, 8), t = m * entry R/2 holds m / 10^R
+# with FIXED_POINT_BITS fraction bits, and each multiplication of the fraction by 100
+# brings the next pair into the integer part.
+FIXED_POINT_BITS = 57
+
+
+def fixed_point_steps():
+    steps = []
+    for R in (0, 2, 4, 6, 8):
+        M = -(-(1 << FIXED_POINT_BITS) // 10 ** R)
+        m_max = min(2 ** 32 - 1, 10 ** (R + 2) - 1)
+        # the excess of M over 2^57 / 10^R, times the largest m, stays below the
+        # smallest gap 2^57 / 10^R at every step, and no product leaves 64 bits
+        tablegen.check((M * 10 ** R - (1 << FIXED_POINT_BITS)) * m_max < (1 << FIXED_POINT_BITS),
+                       f"fixed-point pairs exact for R = {R}")
+        tablegen.check(m_max * M < 2 ** 64 and 100 << FIXED_POINT_BITS < 2 ** 64, f"fixed-point range for R = {R}")
+        steps.append(M)
+    # a sample of the whole route, against Python's digits
+    for m in (0, 7, 42, 999, 1000, 65535, 999999, 1000000, 12345678, 99999999, 100000000, 2 ** 32 - 1):
+        d = len(str(m))
+        R = (d - 1) & ~1
+        t = m * steps[R // 2]
+        out = str(t >> FIXED_POINT_BITS)
+        f = t & ((1 << FIXED_POINT_BITS) - 1)
+        for _ in range(R // 2):
+            f *= 100
+            out += f"{f >> FIXED_POINT_BITS:02d}"
+            f &= (1 << FIXED_POINT_BITS) - 1
+        tablegen.check(out == str(m), f"fixed-point digits of {m}")
+    return steps
+
+
 def decimal_format_tables():
     pairs = [pair_entry(n, 10) for n in range(100)]
+    pair_text = pair_chars(10, 100)
+    check_pair_chars(pair_text, pairs, "decimal_pair_chars")
+    tablegen.check(bytes(pair_text[14:16]) == b"07" and bytes(pair_text[84:86]) == b"42", "decimal_pair_chars rows")
+    thresholds = digit_thresholds()
+    estimates = digit_estimates()
+    tablegen.check(estimates[0] == 0 and estimates[63] == 19 and estimates[3] == 1, "decimal_digit_estimates rows")
+    steps = fixed_point_steps()
+    count_32 = digit_count_32()
     tablegen.check(pairs[7] == 0x300037 and pairs[42] == 0x340032, "to_decimal_char_2 rows")
     singles = [48 + n for n in range(10)]
     # entry k selects the first min(max(k - 1, 0), 16) bytes of a block
@@ -32,6 +130,16 @@ def decimal_format_tables():
     body = ['#include "common/ncv.h"\n#include "decimal/decimal_tables.h"\n\n']
     body.append("// entry n: units character of n in the low 16 bits, tens character above\n")
     body.append(tablegen.c_array("uint32_t", "to_decimal_char_2", pairs))
+    body.append("\n// bytes 2n and 2n + 1: the tens and units characters of n (0..99), as the text reads\n")
+    body.append(tablegen.c_array("char", "decimal_pair_chars", pair_text, per_line=20, fmt="0x{:02x}"))
+    body.append("\n// entry t: 10^t for t >= 1, 0 for t = 0 (the digit count step, see decimal_tables.h)\n")
+    body.append(tablegen.c_array("uint64_t", "decimal_digit_thresholds", thresholds, per_line=4, fmt="0x{:016x}"))
+    body.append("\n// entry j: the digit count, or one less, of a magnitude whose highest set bit is j\n")
+    body.append(tablegen.c_array("uint8_t", "decimal_digit_estimates", estimates, per_line=16, fmt="{:2d}"))
+    body.append("\n// entry j: the digit count step of a 32-bit magnitude whose highest set bit is j\n")
+    body.append(tablegen.c_array("uint64_t", "decimal_digit_count_32", count_32, per_line=4, fmt="0x{:016x}"))
+    body.append("\n// entry R/2 (R = 0, 2, 4, 6, 8): ceil(2^57 / 10^R), m / 10^R in fixed point\n")
+    body.append(tablegen.c_array("uint64_t", "decimal_fixed_point_steps", steps, per_line=4, fmt="0x{:016x}"))
     body.append("\n// entry n: the character of the digit n\n")
     body.append(tablegen.c_array("uint32_t", "to_decimal_char_1", singles))
     body.append("\n// entry k: the first min(max(k - 1, 0), 16) bytes are 0xff\n")
@@ -125,6 +233,11 @@ def radix_tables():
         for n, entry in enumerate(pairs):
             tablegen.check(chr(entry & 0xffff) + chr(entry >> 16) == format(n, digit_format)[::-1], f"{name}[{n}]")
     tablegen.check(hex_pairs[0x2a] == 0x320061 and oct_pairs[63] == 0x370037, "digit pair rows")
+    oct_text = pair_chars(8, 64)
+    hex_text = pair_chars(16, 256)
+    check_pair_chars(oct_text, oct_pairs, "octal_pair_chars")
+    check_pair_chars(hex_text, hex_pairs, "hex_pair_chars")
+    tablegen.check(bytes(hex_text[0x54:0x56]) == b"2a" and bytes(oct_text[126:128]) == b"77", "text-order pair rows")
     ascii_8 = digit_value_table(8)
     ascii_16 = digit_value_table(16)
     check_digit_value_table(ascii_8, 8)
@@ -139,6 +252,10 @@ def radix_tables():
     body.append(tablegen.c_array("uint32_t", "to_octdecimal_char_2", oct_pairs))
     body.append("\n// entry n: character of n mod 16 in the low 16 bits, of n div 16 above\n")
     body.append(tablegen.c_array("uint32_t", "to_hexdecimal_char_2", hex_pairs))
+    body.append("\n// bytes 2n and 2n + 1: the octal digits of n (0..63), higher first, as the text reads\n")
+    body.append(tablegen.c_array("char", "octal_pair_chars", oct_text, per_line=16, fmt="0x{:02x}"))
+    body.append("\n// bytes 2n and 2n + 1: the hexadecimal digits of n (0..255), higher first\n")
+    body.append(tablegen.c_array("char", "hex_pair_chars", hex_text, per_line=16, fmt="0x{:02x}"))
     body.append("\n// entry c: the value of the octal digit c, 8 for every other byte\n")
     body.append(tablegen.c_array("uint16_t", "ascii_8", ascii_8, per_line=16, fmt="{:2d}"))
     body.append("\n// entry c: the value of the hexadecimal digit c (either case), 16 for every other byte\n")

@@ -1,6 +1,6 @@
 // The portable decimal formatters under their directly callable _generic names.
 #include "decimal/integer_format.h"
-#include "dispatch/dispatched.h"
+#include "decimal/decimal_names.h"
 
 #define NCV_DEFINE_GENERIC_FORMATTER(base, T, disc)                              \
   NCV_EXPORT int32_t base##_generic(char* buf, size_t cap, T value) {           \

@@ -8,7 +8,7 @@
 #include "decimal/decimal_format_sse4.h"
 #include "decimal/decimal_tables.h"
 #include "decimal/integer_format.h"
-#include "dispatch/dispatched.h"
+#include "decimal/decimal_names.h"
 
 #define NCV_SSE4 __attribute__((target("sse4.2,popcnt")))
 
@@ -174,8 +174,10 @@ NCV_SSE4 int32_t write_u64_vector(writer<Disc>& w, uint64_t m) {
   return prefix + int32_t(d);
 }
 
+// The careful road, right for every capacity; out of line, so that the full road saves
+// no registers for it.
 template <class T, discipline Disc>
-NCV_SSE4 NCV_ALWAYS_INLINE int32_t format_decimal_sse4(char* buf, size_t cap, T value) {
+NCV_SSE4 __attribute__((noinline)) int32_t format_decimal_sse4_careful(char* buf, size_t cap, T value) {
   writer<Disc> w(buf, cap);
   int32_t sign;
   auto m = take_sign(w, value, sign);
@@ -186,7 +188,52 @@ NCV_SSE4 NCV_ALWAYS_INLINE int32_t format_decimal_sse4(char* buf, size_t cap, T 
     return sign + write_u64_vector(w, uint64_t(m));
 }
 
+// The filler that the careful road's block store leaves behind the terminator of a
+// 7- to 14-digit magnitude under the 64-bit copy discipline, written ahead of the text
+// that then covers positions 0..D: "0" characters at block positions D + 1 to
+// min(N, 16) - 1, and a zero byte at position 15 for seven digits. With N >= 16 one
+// 16-byte store; below, N >= D + 2 >= 9, so two 8-byte stores at 0 and N - 8 cover
+// exactly [0, N).
+NCV_SSE4 NCV_ALWAYS_INLINE void write_block_filler(char* p, size_t n, int32_t digits) {
+  if (n >= 16) {
+    __m128i zeros = _mm_set1_epi8('0');
+    if (digits == 7) zeros = _mm_insert_epi8(zeros, 0, 15);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), zeros);
+  } else {
+    __m128i zeros = _mm_set1_epi8('0');
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), zeros);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 8), zeros);
+  }
+}
+
+// The full road where the capacity holds the whole text, as in the portable procedure
+// (which beats the vector method there at every digit count: bench/integer_bench.cpp),
+// plus the 64-bit copy discipline's filler; the careful road otherwise.
+template <class T, discipline Disc>
+NCV_SSE4 NCV_ALWAYS_INLINE int32_t format_decimal_sse4(char* buf, size_t cap, T value) {
+  auto v = split_sign(value);
+  int32_t digits = digit_count<10>(v.m);
+  int32_t len = v.sign + digits;
+  if (__builtin_expect(!holds_text(cap, len), 0)) return format_decimal_sse4_careful<T, Disc>(buf, cap, value);
+  if constexpr (sizeof(T) == 8 && Disc == discipline::copy) {
+    size_t n = cap - size_t(v.sign);
+    if (digits >= 7 && digits <= 14 && n > size_t(digits) + 1) write_block_filler(buf + v.sign, n, digits);
+  }
+  write_whole_text<10>(buf, v.m, len, digits);
+  return len;
+}
+
 }  // namespace
+
+NCV_SSE4 int32_t careful_format_for_test(int formatter, char* buf, size_t cap, uint64_t bits) {
+  int index = 0;
+#define NCV_CAREFUL_CASE(base, T, disc)                                                     \
+  if (formatter == index++)                                                                 \
+    return format_decimal_sse4_careful<T, discipline::disc>(buf, cap, T(bits));
+  NCV_DECIMAL_FORMATTERS(NCV_CAREFUL_CASE)
+#undef NCV_CAREFUL_CASE
+  return -1;
+}
 
 NCV_SSE4 void group_digits_for_test(const uint32_t groups[4], uint8_t out[16]) {
   __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups));

@@ -11,6 +11,11 @@ namespace ncv::sse4 {
 // values each, thousands first; out receives 16 bytes. Exact for every group.
 void group_digits_for_test(const uint32_t groups[4], uint8_t out[16]);
 
+// The careful road of the SSE4.2 formatter (right for every capacity) of formatter
+// number `formatter` in the order of NCV_DECIMAL_FORMATTERS, with the value given as its
+// bit pattern; -1 for a number out of range.
+int32_t careful_format_for_test(int formatter, char* buf, size_t cap, uint64_t bits);
+
 }  // namespace ncv::sse4
 
 #endif

@@ -7,5 +7,6 @@
 
 #define NCV_DEFINE_FORMAT_DISPATCHER(base, T, disc)                                 \
   NCV_DISPATCH(int32_t, base, (char* buf, size_t cap, T value), (buf, cap, value),  \
-               base##_P, (ncv::format_integer<T, 10, ncv::discipline::disc>))
+               base##_P,                     \
+               (ncv::format_integer<T, 10, ncv::discipline::disc, ncv::careful_road::in_place>))
 NCV_DECIMAL_FORMATTERS(NCV_DEFINE_FORMAT_DISPATCHER)

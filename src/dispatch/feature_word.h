@@ -27,7 +27,9 @@ NCV_ALWAYS_INLINE bool has_sse4_set(uint64_t word) { return (~uint32_t(word) & n
 // While the word reads zero a cold path has the runtime fill it in and dispatches
 // again (the runtime tolerates concurrent and repeated calls, each leaving the same
 // word). Every continuation is a tail call with the arguments unchanged, so nothing
-// stays on the dispatcher's stack across it.
+// stays on the dispatcher's stack across it. A word with the whole mask is not zero,
+// so the mask is tested first and the zero test is left to the other road; the SSE4.2
+// continuation is the fall-through, so the common road takes no branch before its jump.
 #define NCV_DISPATCH(R, base, params, args, sse4_target, portable)   \
   namespace {                                                         \
   __attribute__((noinline, cold)) R base##_first_call params {       \
@@ -37,8 +39,8 @@ NCV_ALWAYS_INLINE bool has_sse4_set(uint64_t word) { return (~uint32_t(word) & n
   }                                                                   \
   NCV_WEAK_EXPORT R base params {                                     \
     uint64_t word = ncv::load_feature_word();                         \
+    if (__builtin_expect(ncv::has_sse4_set(word), 1)) return sse4_target args; \
     if (__builtin_expect(word == 0, 0)) return base##_first_call args; \
-    if (ncv::has_sse4_set(word)) return sse4_target args;             \
     return portable args;                                             \
   }
 

@@ -13,6 +13,7 @@ template <>
 struct radix_traits<8> {
   static constexpr unsigned pair_base = 64;
   static NCV_ALWAYS_INLINE const uint32_t* pairs() { return to_octdecimal_char_2; }
+  static NCV_ALWAYS_INLINE const char* pair_chars() { return octal_pair_chars; }
   template <class U>
   static NCV_ALWAYS_INLINE unsigned low_pair(U m) { return unsigned(m & 63); }
   template <class U>
@@ -23,6 +24,7 @@ template <>
 struct radix_traits<16> {
   static constexpr unsigned pair_base = 256;
   static NCV_ALWAYS_INLINE const uint32_t* pairs() { return to_hexdecimal_char_2; }
+  static NCV_ALWAYS_INLINE const char* pair_chars() { return hex_pair_chars; }
   template <class U>
   static NCV_ALWAYS_INLINE unsigned low_pair(U m) { return unsigned(m & 255); }
   template <class U>
