@@ -158,6 +158,33 @@ def fixed_limits():
     return limits
 
 
+def smallest_double_above(t):
+    """The smallest normal double strictly above the rational t (not itself a double), as
+    (M, e): M * 2^(e-52) with 2^52 <= M < 2^53."""
+    e = floor_log2(t)
+    scaled = t / Fraction(2) ** (e - 52)                   # in [2^52, 2^53)
+    check(scaled.denominator != 1, "t is not a double")
+    m = scaled.numerator // scaled.denominator + 1         # floor(scaled) + 1
+    if m == 1 << 53:
+        e, m = e + 1, 1 << 52
+    return m, e
+
+
+def fixed_tiny():
+    """For P = 0..6 the smallest double above 10^-(P+1): a magnitude x prints under "%.*f"
+    as zero or one unit of the last place (x < 10^-(P+1)) exactly when its pattern is
+    below this entry's."""
+    tiny = []
+    for p in range(7):
+        t = Fraction(1, 10 ** (p + 1))
+        m, e = smallest_double_above(t)
+        above = Fraction(m) * Fraction(2) ** (e - 52)
+        below = Fraction(m - 1) * Fraction(2) ** (e - 52) if m > 1 << 52 else Fraction((1 << 53) - 1) * Fraction(2) ** (e - 53)
+        check(below < t < above, f"tiny bound of P = {p}")
+        tiny.append(hex_double(m, e))
+    return tiny
+
+
 def namespaced_array(ctype, name, values, fmt, per_line=4):
     lines = []
     for i in range(0, len(values), per_line):
@@ -194,6 +221,9 @@ def source():
     body.append(namespaced_array("uint64_t", "tens", tens_table(), "{:d}u"))
     body.append("\n// entry P: 10^(18-P), the fixed style's native magnitudes lie below it\n")
     body.append(namespaced_array("double", "fixed_limits", fixed_limits(), "{}", per_line=2))
+    body.append("\n// entry P: the smallest double above 10^-(P+1); below it a value prints as zero or one\n"
+                "// unit of the last of P decimals\n")
+    body.append(namespaced_array("double", "fixed_tiny", fixed_tiny(), "{}", per_line=2))
     body.append("\n}  // namespace double_family\n\nnamespace float_family {\n\n")
     body.append("// entry n: 10^(9-n) for n <= 9; entry 10 is 0\n")
     body.append(namespaced_array("uint32_t", "tens", float_tens_table(), "{:d}u"))

@@ -102,6 +102,8 @@ class writer {
 
 // The one place where the library writes errno.
 void set_erange();
+// The same for a text too long for the int result (the formatters' EOVERFLOW).
+void set_eoverflow();
 
 template <class To, class From>
 NCV_ALWAYS_INLINE To bit_cast(From from) {

@@ -53,6 +53,9 @@ namespace double_family {
 NCV_HIDDEN extern const uint64_t tens[20];
 // Entry P, 0 <= P <= 6: 10^(18-P), the bound of the fixed style's native magnitudes.
 NCV_HIDDEN extern const double fixed_limits[7];
+// Entry P, 0 <= P <= 6: the smallest double above 10^-(P+1). A magnitude whose pattern
+// lies below the entry's prints at precision P as zero or one unit of the last decimal.
+NCV_HIDDEN extern const double fixed_tiny[7];
 
 }  // namespace double_family
 

@@ -1290,6 +1290,15 @@ NCV_HIDDEN extern const double fixed_limits[7] = {
     0x1.d1a94a2000000p+39,
 };
 
+// entry P: the smallest double above 10^-(P+1); below it a value prints as zero or one
+// unit of the last of P decimals
+NCV_HIDDEN extern const double fixed_tiny[7] = {
+    0x1.999999999999ap-4, 0x1.47ae147ae147bp-7,
+    0x1.0624dd2f1a9fcp-10, 0x1.a36e2eb1c432dp-14,
+    0x1.4f8b588e368f1p-17, 0x1.0c6f7a0b5ed8ep-20,
+    0x1.ad7f29abcaf49p-24,
+};
+
 }  // namespace double_family
 
 namespace float_family {

@@ -24,12 +24,12 @@ NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, i
   // 1/4 of 10^-8 away from 0, 1/2 and 1 unless exactly there, far more than the
   // rounding of this division can move it, so only its class matters below.
   double a = (double(q - h * unit) + hint) / double(unit);
-  if (a < 0) {
-    // q was rounded up by the core and nothing else is cut: the value lies in
-    // [h - 1/2, h), beyond h - 1 by 1 + a.
-    --h;
-    a += 1;
-  }
+  // a < 0: q was rounded up by the core and nothing else is cut: the value lies in
+  // [h - 1/2, h), beyond h - 1 by 1 + a. A select: at precision 9 the hint's sign is
+  // a coin toss.
+  bool below = a < 0;
+  h -= below;
+  a = below ? a + 1 : a;
   uint64_t v = round_in_current_direction(h, a, negative) * unit;
   int32_t x = k + 8;
   if (v == float_family::tens[0]) return {float_family::tens[1], x + 1};
@@ -43,12 +43,11 @@ NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, i
 // style, 8 decimals in the exponential style.
 struct binary32_format {
   using value_type = float;
-  using bits_type = uint32_t;
+  using layout = binary32_layout;
   static constexpr int digits = 9;
   static constexpr int32_t general_native_max = 9;
   static constexpr int32_t exponential_native_max = 8;
-  static constexpr bits_type infinity = uint32_t(0xff) << 23;
-  static NCV_ALWAYS_INLINE rounded_decimal round_significand(bits_type magnitude, int32_t n, bool negative) {
+  static NCV_ALWAYS_INLINE rounded_decimal round_significand(uint32_t magnitude, int32_t n, bool negative) {
     return float_significant_digits(magnitude, n, negative);
   }
 };
