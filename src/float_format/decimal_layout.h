@@ -51,41 +51,50 @@ NCV_ALWAYS_INLINE uint64_t two_digits(uint32_t n) {
   return tens | uint64_t(n - 10 * tens) << 8;
 }
 
-// The Count digits of a decimal significand as characters, c[i] in byte i % 8 of
-// w[i / 8]; `raw` holds the same digits as byte values 0 to 9, for counting trailing
-// zeros. w[3] and the bytes after the digits are 0.
+// The digits of a decimal significand as characters, c[i] in byte i % 8 of w[i / 8];
+// `raw` holds the same digits as byte values 0 to 9 followed by zero bytes, for
+// counting trailing zeros. Only c[0 .. count) are meaningful; w[3] is 0.
 struct digit_chars {
   uint64_t w[4];
   uint64_t raw[3];
 };
 
-// v < 10^Count, Count 18 (double) or 9 (float), leading zeros included.
-template <int Count>
-NCV_ALWAYS_INLINE digit_chars to_digit_chars(uint64_t v) {
-  static_assert(Count == 18 || Count == 9);
+// The count digits of h, 1 <= count <= 18 and 10^(count-1) <= h < 10^count (h = 0 with
+// count 1 gives "0"): 8-digit pieces from the right, each shifted so that the leading
+// piece's digits start at c[0].
+NCV_ALWAYS_INLINE digit_chars digits_of(uint64_t h, int32_t count) {
   digit_chars d;
-  if constexpr (Count == 18) {
-    uint64_t t = v / 100;
-    uint64_t top = t / 100000000;
-    d.raw[0] = eight_digits(uint32_t(top));
-    d.raw[1] = eight_digits(uint32_t(t - top * 100000000));
-    d.raw[2] = two_digits(uint32_t(v - t * 100));
-    d.w[2] = d.raw[2] | 0x3030;
-  } else {
-    uint64_t t = v / 10;
-    d.raw[0] = eight_digits(uint32_t(t));
-    d.raw[1] = v - t * 10;
+  if (count <= 8) {
+    d.raw[0] = eight_digits(uint32_t(h)) >> (8 * (8 - count));
+    d.raw[1] = 0;
     d.raw[2] = 0;
-    d.w[2] = 0;
+  } else if (count <= 16) {
+    uint64_t high = h / 100000000;
+    uint64_t low = eight_digits(uint32_t(h - high * 100000000));
+    int32_t lead = 8 * (count - 8);  // bits of the leading piece's digits, 8 to 64
+    d.raw[0] = eight_digits(uint32_t(high)) >> (64 - lead) | (low << (lead - 1)) << 1;
+    d.raw[1] = low >> (64 - lead);
+    d.raw[2] = 0;
+  } else {
+    uint64_t top = h / 10000000000000000;
+    uint64_t rest = h - top * 10000000000000000;
+    uint64_t middle_value = rest / 100000000;
+    uint64_t middle = eight_digits(uint32_t(middle_value));
+    uint64_t low = eight_digits(uint32_t(rest - middle_value * 100000000));
+    int32_t lead = 8 * (count - 16);
+    d.raw[0] = two_digits(uint32_t(top)) >> (16 - lead) | middle << lead;
+    d.raw[1] = middle >> (64 - lead) | low << lead;
+    d.raw[2] = low >> (64 - lead);
   }
   d.w[0] = d.raw[0] | ascii_zeros;
-  d.w[1] = Count == 18 ? d.raw[1] | ascii_zeros : d.raw[1] | 0x30;
+  d.w[1] = d.raw[1] | ascii_zeros;
+  d.w[2] = d.raw[2] | ascii_zeros;
   d.w[3] = 0;
   return d;
 }
 
 // The number of digits up to the last nonzero one (at least 1: the first digit is
-// never 0).
+// never 0, except in the text of 0, which has none here).
 NCV_ALWAYS_INLINE int32_t significant_count(const digit_chars& d) {
   if (d.raw[2]) return 16 + (71 - __builtin_clzll(d.raw[2])) / 8;
   if (d.raw[1]) return 8 + (71 - __builtin_clzll(d.raw[1])) / 8;
@@ -248,10 +257,10 @@ NCV_ALWAYS_INLINE void copy_short(char* buf, size_t cap, const char* text, int32
 // zero byte at p; into the caller's buffer directly when it holds any native text.
 template <discipline D, class Layout>
 NCV_ALWAYS_INLINE int32_t write_native(char* buf, size_t cap, Layout layout) {
-  if (__builtin_expect(cap >= native_text_area, 1)) return layout(buf);
   char area[native_text_area];
-  int32_t len = layout(area);
-  copy_short<D>(buf, cap, area, len);
+  bool direct = __builtin_expect(cap >= native_text_area, 1);
+  int32_t len = layout(direct ? buf : area);
+  if (!direct) copy_short<D>(buf, cap, area, len);
   return len;
 }
 

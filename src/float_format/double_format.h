@@ -66,7 +66,8 @@ NCV_ALWAYS_INLINE cut_significand cut(uint64_t q, double hint, int32_t n) {
   uint64_t h = drop_digits<18>(q, n);
   uint64_t g = q - h * unit;
   uint64_t half = 5 * double_family::tens[n + 1];  // 0 for n = 18
-  double m = g > half ? 0.75 : 0.25;
+  // 0.25 or 0.75 by their patterns, which differ by 0x18 << 48
+  double m = bit_cast<double>(bit_cast<uint64_t>(0.25) + (uint64_t(g > half) * 0x18 << 48));
   if (__builtin_expect(g == half || g == 0, 0)) {
     if (g == half)
       m = g == 0 ? hint : hint * 0.1 + 0.5;
@@ -77,18 +78,25 @@ NCV_ALWAYS_INLINE cut_significand cut(uint64_t q, double hint, int32_t n) {
 }
 
 struct rounded_decimal {
-  uint64_t v;  // the rounded digits followed by zeros to 18 digits, or 0
-  int32_t x;   // the decimal exponent of v's first digit
+  uint64_t h;     // the rounded digits: exactly `count` of them, or 0 (count 1)
+  int32_t count;  // 1 to 18
+  int32_t x;      // the decimal exponent of h's first digit
 };
 
 // The value q * 10^(k-17) (remainder classified by hint) rounded to n significant
-// digits, 0 <= n <= 18, in the caller's direction. A carry into a new digit raises x.
+// digits, 0 <= n <= 18, in the caller's direction. A carry into a new digit raises x
+// and, below 18 digits, the count (the fixed style shows the new digit; the other
+// styles read only their n digits, the new one and zeros); at 18 digits the result
+// becomes 10^17.
 NCV_ALWAYS_INLINE rounded_decimal round_to_digits(uint64_t q, int32_t k, double hint, int32_t n,
                                                   bool negative) {
   cut_significand c = cut(q, hint, n);
-  uint64_t v = round_in_current_direction(c.h, c.m, negative) * double_family::tens[n];
-  if (v == double_family::tens[0]) return {double_family::tens[1], k + 1};
-  return {v, k};
+  uint64_t h = round_in_current_direction(c.h, c.m, negative);
+  if (__builtin_expect(h == double_family::tens[18 - n], 0)) {
+    if (n == 18) return {double_family::tens[1], 18, k + 1};
+    return {h, n + 1, k + 1};
+  }
+  return {h, n > 0 ? n : 1, k};
 }
 
 // The significand of a finite nonzero magnitude rounded to n digits, 1 <= n <= 18.
@@ -129,13 +137,13 @@ NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, typename For
   bool negative = L::negative(bits);
   if (__builtin_expect(magnitude - 1 < L::infinity - 1, 1)) {
     rounded_decimal r = Format::round_significand(magnitude, n, negative);
-    digit_chars digits = to_digit_chars<Format::digits>(r.v);
-    return write_native<D>(buf, cap, [&](char* p) {
-      return with_sign(p, negative, [&](char* q) { return put_digits(q, digits, r.x); });
+    digit_chars digits = digits_of(r.h, r.count);
+    return write_native<D>(buf, cap, [&](char* p) NCV_LAMBDA_INLINE {
+      return with_sign(p, negative, [&](char* q) NCV_LAMBDA_INLINE { return put_digits(q, digits, r.x); });
     });
   }
-  return write_native<D>(buf, cap, [&](char* p) {
-    return with_sign(p, negative, [&](char* q) {
+  return write_native<D>(buf, cap, [&](char* p) NCV_LAMBDA_INLINE {
+    return with_sign(p, negative, [&](char* q) NCV_LAMBDA_INLINE {
       return magnitude == 0 ? put_zero(q) : put_nan_or_inf(q, magnitude > L::infinity);
     });
   });
@@ -149,11 +157,11 @@ int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format
   int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
   return format_significant<Format, D>(
       buf, cap, value, p,
-      [](char* out) {
+      [](char* out) NCV_LAMBDA_INLINE {
         store2(out, '0');
         return 1;
       },
-      [p](char* out, const digit_chars& digits, int32_t x) { return put_general(out, digits, p, x); });
+      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE { return put_general(out, digits, p, x); });
 }
 
 // "%.*e": a negative precision acts as 6; above the format's native limit libc prints.
@@ -164,7 +172,7 @@ int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Fo
   int32_t p = precision < 0 ? 6 : precision;
   return format_significant<Format, D>(
       buf, cap, value, p + 1,
-      [p](char* out) {
+      [p](char* out) NCV_LAMBDA_INLINE {
         if (p == 0) {
           out[0] = '0';
           return 1 + put_exponent(out + 1, 0);
@@ -173,7 +181,7 @@ int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Fo
         put_zeros(out + 2, p);
         return 2 + p + put_exponent(out + 2 + p, 0);
       },
-      [p](char* out, const digit_chars& digits, int32_t x) { return put_exponential(out, digits, p, x); });
+      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE { return put_exponential(out, digits, p, x); });
 }
 
 template <discipline D>
@@ -202,8 +210,8 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
   uint64_t q = __NCV_binary64_to_decimal(magnitude, &k, &hint);
   int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
   rounded_decimal r = round_to_digits(q, k, hint, n, negative);
-  if (r.v == 0) return put_fixed_zero(out, p);
-  return put_fixed(out, to_digit_chars<18>(r.v), r.x, p);
+  if (r.h == 0) return put_fixed_zero(out, p);
+  return put_fixed(out, digits_of(r.h, r.count), r.x, p);
 }
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and
@@ -218,8 +226,8 @@ int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double val
   bool negative = f64::negative(bits);
   if (p > fixed_native_max || magnitude >= bit_cast<uint64_t>(double_family::fixed_limits[p]))
     return delegate_print<D>(buf, cap, conversion::fixed, precision, value);
-  return write_native<D>(buf, cap, [&](char* out) {
-    return with_sign(out, negative, [&](char* q) {
+  return write_native<D>(buf, cap, [&](char* out) NCV_LAMBDA_INLINE {
+    return with_sign(out, negative, [&](char* q) NCV_LAMBDA_INLINE {
       return magnitude == 0 ? put_fixed_zero(q, p) : fixed_text(q, magnitude, p, negative);
     });
   });

@@ -12,8 +12,7 @@
 namespace ncv {
 
 // The float's value rounded to n significant digits, 1 <= n <= 9, in the caller's
-// direction: v holds the digits followed by zeros to 9 digits, x the decimal exponent
-// of the first.
+// direction: n digits and the decimal exponent of the first.
 NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, int32_t n, bool negative) {
   int32_t k;
   double hint;
@@ -30,13 +29,14 @@ NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, i
   bool below = a < 0;
   h -= below;
   a = below ? a + 1 : a;
-  uint64_t v = round_in_current_direction(h, a, negative) * unit;
+  uint64_t r = round_in_current_direction(h, a, negative);
   int32_t x = k + 8;
-  if (v == float_family::tens[0]) return {float_family::tens[1], x + 1};
-  // Below 10^8 only when q = 10^8 and the value, just below that power of ten, was
+  uint32_t ten_to_n = float_family::tens[9 - n];
+  if (__builtin_expect(r == ten_to_n, 0)) return {ten_to_n / 10, n, x + 1};
+  // Below 10^(n-1) only when q = 10^8 and the value, just below that power of ten, was
   // rounded down: the largest n-digit significand one decade lower.
-  if (v < float_family::tens[1]) return {float_family::tens[0] - unit, x - 1};
-  return {v, x};
+  if (__builtin_expect(r < ten_to_n / 10, 0)) return {ten_to_n - 1, n, x - 1};
+  return {r, n, x};
 }
 
 // The float core gives exactly 9 digits: up to 9 significant digits in the general
