@@ -4,17 +4,23 @@
 // makes the classification exact for every input (checked against an exact model).
 #include "float_format/binary_to_decimal.h"
 
+#include "common/exponent_logs.h"
+#include "common/ieee_traits.h"
+
 namespace ncv {
 namespace {
 
-constexpr uint64_t f64_fraction_mask = (uint64_t(1) << 52) - 1;
-constexpr uint32_t f32_fraction_mask = (uint32_t(1) << 23) - 1;
+using f64 = binary64_layout;
+using f32 = binary32_layout;
 
 // Hint values: exact doubles, so callers may add them to integers without error.
 constexpr double hint_exact = 0.0;
 constexpr double hint_below_half = 0.25;
 constexpr double hint_half = 0.5;
 constexpr double hint_above_half = 0.75;
+
+static_assert(f64::min_binary_exponent >= min_log10_pow2_arg && f64::bias <= max_log10_pow2_arg);
+static_assert(17 - 308 >= min_log2_pow10_arg && 17 + 324 <= max_log2_pow10_arg);
 
 struct u192 {
   uint64_t w0, w1, w2;  // least significant word first
@@ -36,21 +42,20 @@ struct binade64 {
 // Subnormals are normalised by an integer shift, not by a multiplication by 2^52:
 // a caller running with denormals-are-zero would see that product as 0.
 NCV_ALWAYS_INLINE binade64 split(uint64_t bits) {
-  uint64_t field = bits >> 52;
-  uint64_t fraction = bits & f64_fraction_mask;
+  uint64_t field = bits >> f64::fraction_bits;
+  uint64_t fraction = bits & f64::fraction_mask;
   if (field == 0) {
     int top = 63 - __builtin_clzll(fraction);
-    return {-1074 + top, fraction << (52 - top)};
+    return {f64::min_binary_exponent + top, fraction << (f64::fraction_bits - top)};
   }
-  return {int32_t(field) - 1023, fraction | (uint64_t(1) << 52)};
+  return {int32_t(field) - f64::bias, fraction | f64::hidden_bit};
 }
 
-// floor(log10 x). (b * 315653) >> 20 is floor(b log10 2) for -1074 <= b <= 1023; the
-// significand in [1, 2) then decides whether x reaches the next decade. Positive
-// doubles compare like their bit patterns.
+// floor(log10 x): floor(b log10 2), then the significand in [1, 2) decides whether x
+// reaches the next decade. Positive doubles compare like their bit patterns.
 NCV_ALWAYS_INLINE int32_t decimal_exponent(binade64 x) {
-  int32_t k0 = (x.b * 315653) >> 20;
-  uint64_t s = (x.m & f64_fraction_mask) | (uint64_t(1023) << 52);
+  int32_t k0 = floor_log10_pow2(x.b);  // -1074 <= b <= 1023, within its exact range
+  uint64_t s = (x.m & f64::fraction_mask) | (uint64_t(f64::bias) << f64::fraction_bits);
   uint64_t bound = bit_cast<uint64_t>(__binary64_to_string_mmax_tbl[x.b + 1074]);
   return k0 + (s > bound ? 1 : 0);
 }
@@ -66,9 +71,9 @@ extern "C" NCV_HIDDEN uint64_t __NCV_binary64_to_decimal(uint64_t bits, int32_t*
   *k_out = k;
   u192 p = multiply(x.m, __binary64_to_string_binary64_c_hi_tbl[k + 324],
                     __binary64_to_string_binary64_c_lo_tbl[k + 324]);
-  // floor((17-k) * 1741648 / 2^19) is floor(log2 10^(17-k)) for -291 <= 17-k <= 341,
-  // so x * 10^(17-k) = p * 2^(u-179); 55 <= u <= 59 for every double.
-  int32_t u = x.b + (((17 - k) * 1741648) >> 19);
+  // -291 <= 17-k <= 341, within floor_log2_pow10's exact range, so
+  // x * 10^(17-k) = p * 2^(u-179); 55 <= u <= 59 for every double.
+  int32_t u = x.b + floor_log2_pow10(17 - k);
   int shift = 115 - u;  // 56..60: the integer part starts at bit 64 + shift of p
   uint64_t q = (p.w2 << (64 - shift)) | (p.w1 >> shift);
   // The 96 fraction bits below the integer part: w (upper 64) and a (lower 32).
@@ -97,8 +102,8 @@ extern "C" NCV_HIDDEN uint64_t __NCV_binary64_to_decimal(uint64_t bits, int32_t*
 
 extern "C" NCV_HIDDEN uint32_t __NCV_binary32_to_decimal(uint32_t bits, int32_t* k_out, double* hint) {
   // x = sig * 2^(j-172), 2^23 <= sig < 2^24. Subnormals normalised by an integer shift.
-  uint32_t field = bits >> 23;
-  uint32_t fraction = bits & f32_fraction_mask;
+  uint32_t field = bits >> f32::fraction_bits;
+  uint32_t fraction = bits & f32::fraction_mask;
   int32_t j;
   uint64_t sig;
   if (field == 0) {
@@ -107,7 +112,7 @@ extern "C" NCV_HIDDEN uint32_t __NCV_binary32_to_decimal(uint32_t bits, int32_t*
     sig = uint64_t(fraction) << (23 - top);
   } else {
     j = int32_t(field) + 22;
-    sig = fraction | (uint32_t(1) << 23);
+    sig = fraction | f32::hidden_bit;
   }
   // H(j) * sig / 2^64 = N0, close to x * 10^(-F(j)); 8.3e7 < N0 < 1.7e9.
   unsigned __int128 h = (unsigned __int128)__binary_to_string_binary32_c_hi_tbl[j] << 32 |
