@@ -59,32 +59,39 @@ struct digit_chars {
   uint64_t raw[3];
 };
 
-// The count digits of h, 1 <= count <= 18 and 10^(count-1) <= h < 10^count (h = 0 with
-// count 1 gives "0"): 8-digit pieces from the right, each shifted so that the leading
-// piece's digits start at c[0].
+// The count digits of h, 1 <= count <= MaxCount <= 18 and 10^(count-1) <= h < 10^count
+// (h = 0 with count 1 gives "0"), in 8-digit pieces. The counts of the double general
+// and exponential styles' usual precisions (17, 18) and the float's 9 split from the
+// left at a fixed place and need no shifts; the others split from the right, each
+// piece shifted so that the leading digits start at c[0].
+template <int MaxCount>
 NCV_ALWAYS_INLINE digit_chars digits_of(uint64_t h, int32_t count) {
+  static_assert(MaxCount == 9 || MaxCount == 18);
   digit_chars d;
+  d.raw[1] = 0;
+  d.raw[2] = 0;
   if (count <= 8) {
     d.raw[0] = eight_digits(uint32_t(h)) >> (8 * (8 - count));
-    d.raw[1] = 0;
-    d.raw[2] = 0;
-  } else if (count <= 16) {
+  } else if (count == 9) {
+    uint64_t high = h / 10;
+    d.raw[0] = eight_digits(uint32_t(high));
+    d.raw[1] = h - high * 10;
+  } else if (MaxCount == 9) {
+    __builtin_unreachable();
+  } else if (count == 17 || count == 18) {
+    uint64_t low = count == 17 ? 10 : 100;  // the digits after the first 16
+    uint64_t rest = h / low;
+    uint64_t high = rest / 100000000;
+    d.raw[0] = eight_digits(uint32_t(high));
+    d.raw[1] = eight_digits(uint32_t(rest - high * 100000000));
+    uint32_t tail = uint32_t(h - rest * low);
+    d.raw[2] = count == 17 ? tail : two_digits(tail);
+  } else {
     uint64_t high = h / 100000000;
     uint64_t low = eight_digits(uint32_t(h - high * 100000000));
     int32_t lead = 8 * (count - 8);  // bits of the leading piece's digits, 8 to 64
     d.raw[0] = eight_digits(uint32_t(high)) >> (64 - lead) | (low << (lead - 1)) << 1;
     d.raw[1] = low >> (64 - lead);
-    d.raw[2] = 0;
-  } else {
-    uint64_t top = h / 10000000000000000;
-    uint64_t rest = h - top * 10000000000000000;
-    uint64_t middle_value = rest / 100000000;
-    uint64_t middle = eight_digits(uint32_t(middle_value));
-    uint64_t low = eight_digits(uint32_t(rest - middle_value * 100000000));
-    int32_t lead = 8 * (count - 16);
-    d.raw[0] = two_digits(uint32_t(top)) >> (16 - lead) | middle << lead;
-    d.raw[1] = middle >> (64 - lead) | low << lead;
-    d.raw[2] = low >> (64 - lead);
   }
   d.w[0] = d.raw[0] | ascii_zeros;
   d.w[1] = d.raw[1] | ascii_zeros;
@@ -142,14 +149,18 @@ NCV_ALWAYS_INLINE void put_zeros(char* p, int32_t n) {
   }
 }
 
+// floor(m * 41 / 2^12) = floor(m / 100) for m < 1000 (checked for every m by test).
+NCV_ALWAYS_INLINE uint32_t hundreds_of(uint32_t m) { return (m * 41) >> 12; }
+
 // "e", the exponent's sign, |x| in two digits (three from 100 on, |x| <= 999) and the
 // zero byte; returns the text bytes, 4 or 5. Two stores, no branch on |x|.
 NCV_ALWAYS_INLINE int32_t put_exponent(char* p, int32_t x) {
   uint32_t magnitude = uint32_t(x < 0 ? -x : x);
-  uint64_t packed = __binary_to_string_htu_tbl[magnitude];  // 0xHTU
-  uint64_t htu = (packed >> 8) | (packed & 0xf0) << 4 | (packed & 0x0f) << 16 | 0x303030;
+  uint32_t hundreds = hundreds_of(magnitude);
+  uint64_t tens_units = two_digits(magnitude - 100 * hundreds);
   int32_t three = magnitude >= 100;
-  uint64_t digits = htu >> (8 * (1 - three));  // "HTU" or "TU", then zero bytes
+  // "HTU" or "TU", then zero bytes
+  uint64_t digits = three ? (hundreds | tens_units << 8 | 0x303030) : (tens_units | 0x3030);
   uint64_t w = uint64_t('e') | uint64_t(x < 0 ? '-' : '+') << 8 | digits << 16;
   int32_t len = 4 + three;
   store4(p, w);

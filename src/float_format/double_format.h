@@ -137,7 +137,7 @@ NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, typename For
   bool negative = L::negative(bits);
   if (__builtin_expect(magnitude - 1 < L::infinity - 1, 1)) {
     rounded_decimal r = Format::round_significand(magnitude, n, negative);
-    digit_chars digits = digits_of(r.h, r.count);
+    digit_chars digits = digits_of<Format::digits>(r.h, r.count);
     return write_native<D>(buf, cap, [&](char* p) NCV_LAMBDA_INLINE {
       return with_sign(p, negative, [&](char* q) NCV_LAMBDA_INLINE { return put_digits(q, digits, r.x); });
     });
@@ -211,7 +211,7 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
   int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
   rounded_decimal r = round_to_digits(q, k, hint, n, negative);
   if (r.h == 0) return put_fixed_zero(out, p);
-  return put_fixed(out, digits_of(r.h, r.count), r.x, p);
+  return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
 }
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and

@@ -55,14 +55,17 @@ TEST(FloatLayout, DigitStringsOfEveryCountAndEveryCut) {
     for (uint64_t h : values) {
       std::string want = std::to_string(h);
       ASSERT_EQ(want.size(), size_t(count));
-      ncv::digit_chars d = ncv::digits_of(h, count);
+      ncv::digit_chars d = ncv::digits_of<18>(h, count);
+      if (count <= 9) {
+        ASSERT_EQ(chars(ncv::digits_of<9>(h, count), 0, count), want);
+      }
       for (int32_t off = 0; off <= count; ++off)
         for (int32_t n = 0; off + n <= count; ++n) ASSERT_EQ(chars(d, off, n), want.substr(off, n)) << h;
       size_t last = want.find_last_not_of('0');
       EXPECT_EQ(ncv::significant_count(d), int32_t(last + 1)) << h;
     }
   }
-  EXPECT_EQ(chars(ncv::digits_of(0, 1), 0, 1), "0");
+  EXPECT_EQ(chars(ncv::digits_of<18>(0, 1), 0, 1), "0");
 }
 
 TEST(FloatLayout, ZerosAndExponentWriteExactlyTheirBytes) {
@@ -71,6 +74,7 @@ TEST(FloatLayout, ZerosAndExponentWriteExactlyTheirBytes) {
     ncv::put_zeros(out.data() + 8, n);
     EXPECT_EQ(std::string(out.begin(), out.end()), std::string(8, 'x') + std::string(n, '0') + std::string(8, 'x'));
   }
+  for (uint32_t m = 0; m < 1000; ++m) ASSERT_EQ(ncv::hundreds_of(m), m / 100) << m;
   for (int32_t x = -999; x <= 999; ++x) {
     char want[16], out[16];
     int len = snprintf(want, sizeof want, "e%+03d", x);
