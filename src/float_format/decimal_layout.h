@@ -10,6 +10,8 @@
 #ifndef NCV_FLOAT_FORMAT_DECIMAL_LAYOUT_H
 #define NCV_FLOAT_FORMAT_DECIMAL_LAYOUT_H
 
+#include <emmintrin.h>
+
 #include "common/ncv.h"
 #include "float_format/binary_to_decimal.h"
 
@@ -43,6 +45,25 @@ NCV_ALWAYS_INLINE uint64_t eight_digits(uint32_t n) {
   x = hundreds | ((x - 100 * hundreds) << 16);
   uint64_t tens = ((x * 103) >> 10) & 0x000f000f000f000f;
   return tens | ((x - 10 * tens) << 8);
+}
+
+// The 16 digits of a * 10^8 + b (a, b < 10^8) as byte values, the same splits in the
+// SSE2 lanes: a 4-digit quarter fits 16 bits, where floor(x * 5243 / 2^19) =
+// floor(x / 100) for x < 10^4 and floor(x * 103 / 2^10) = floor(x / 10) for x < 100
+// (checked for every 8-digit value by test). Digits 0-7 in lo, 8-15 in hi.
+struct sixteen {
+  uint64_t lo, hi;
+};
+NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
+  __m128i v = _mm_unpacklo_epi64(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)));
+  __m128i high = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(int(0xd1b71759))), 45);  // v / 10^4
+  __m128i low = _mm_sub_epi32(v, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
+  __m128i x = _mm_or_si128(high, _mm_slli_epi64(low, 32));  // 4-digit quarters, 32-bit lanes
+  __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
+  __m128i y = _mm_or_si128(hundreds, _mm_slli_epi32(_mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))), 16));
+  __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(y, _mm_set1_epi16(103)), 10);
+  __m128i z = _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(y, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+  return {uint64_t(_mm_cvtsi128_si64(z)), uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(z, z)))};
 }
 
 // The 2 digits of n < 100, the same way.
@@ -82,15 +103,17 @@ NCV_ALWAYS_INLINE digit_chars digits_of(uint64_t h, int32_t count) {
     uint64_t low = count == 17 ? 10 : 100;  // the digits after the first 16
     uint64_t rest = h / low;
     uint64_t high = rest / 100000000;
-    d.raw[0] = eight_digits(uint32_t(high));
-    d.raw[1] = eight_digits(uint32_t(rest - high * 100000000));
+    sixteen both = sixteen_digits(uint32_t(high), uint32_t(rest - high * 100000000));
+    d.raw[0] = both.lo;
+    d.raw[1] = both.hi;
     uint32_t tail = uint32_t(h - rest * low);
     d.raw[2] = count == 17 ? tail : two_digits(tail);
   } else {
     uint64_t high = h / 100000000;
-    uint64_t low = eight_digits(uint32_t(h - high * 100000000));
+    sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - high * 100000000));
+    uint64_t low = both.hi;
     int32_t lead = 8 * (count - 8);  // bits of the leading piece's digits, 8 to 64
-    d.raw[0] = eight_digits(uint32_t(high)) >> (64 - lead) | (low << (lead - 1)) << 1;
+    d.raw[0] = both.lo >> (64 - lead) | (low << (lead - 1)) << 1;
     d.raw[1] = low >> (64 - lead);
   }
   d.w[0] = d.raw[0] | ascii_zeros;

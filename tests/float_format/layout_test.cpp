@@ -32,6 +32,12 @@ TEST(FloatLayout, EightDigitsOfEveryValue) {
       back = back * 10 + digit;
     }
     ASSERT_EQ(back, n);
+    uint32_t other = (n * 2654435761u) % 100000000;  // the other lane: a scattered value
+    ncv::sixteen both = ncv::sixteen_digits(n, other);
+    ASSERT_EQ(both.lo, w) << n;
+    ASSERT_EQ(both.hi, ncv::eight_digits(other)) << other;
+    both = ncv::sixteen_digits(other, n);
+    ASSERT_EQ(both.hi, w) << n;
   }
   for (uint32_t n = 0; n < 100; ++n) EXPECT_EQ(digits_text(ncv::two_digits(n), 2), std::to_string(100 + n).substr(1));
 }
