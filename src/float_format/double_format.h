@@ -61,9 +61,14 @@ struct cut_significand {
 // m is 0 when nothing is discarded, 0.25 below a half, 0.5 for an exact half and
 // above 0.5 (0.75, or hint * 0.1 + 0.5 just over a half) beyond it. The common classes
 // are a select, not a branch: for random digits g > half is a coin toss.
+//
+// PerValue: n changes from value to value (the fixed style), where one division
+// instruction beats the constant divisions' jump table, whose target is then
+// mispredicted: 1.2x to 1.3x on the "%.3f" and "%.2f prices" sets, bench/float_bench.cpp.
+template <bool PerValue>
 NCV_ALWAYS_INLINE cut_significand cut(uint64_t q, double hint, int32_t n) {
   uint64_t unit = double_family::tens[n];
-  uint64_t h = drop_digits<18>(q, n);
+  uint64_t h = PerValue ? q / unit : drop_digits<18>(q, n);
   uint64_t g = q - h * unit;
   uint64_t half = 5 * double_family::tens[n + 1];  // 0 for n = 18
   // 0.25 or 0.75 by their patterns, which differ by 0x18 << 48
@@ -88,9 +93,10 @@ struct rounded_decimal {
 // and, below 18 digits, the count (the fixed style shows the new digit; the other
 // styles read only their n digits, the new one and zeros); at 18 digits the result
 // becomes 10^17.
+template <bool PerValue = false>
 NCV_ALWAYS_INLINE rounded_decimal round_to_digits(uint64_t q, int32_t k, double hint, int32_t n,
                                                   bool negative) {
-  cut_significand c = cut(q, hint, n);
+  cut_significand c = cut<PerValue>(q, hint, n);
   uint64_t h = round_in_current_direction(c.h, c.m, negative);
   if (__builtin_expect(h == double_family::tens[18 - n], 0)) {
     if (n == 18) return {double_family::tens[1], 18, k + 1};
@@ -209,7 +215,7 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
   double hint;
   uint64_t q = __NCV_binary64_to_decimal(magnitude, &k, &hint);
   int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
-  rounded_decimal r = round_to_digits(q, k, hint, n, negative);
+  rounded_decimal r = round_to_digits<true>(q, k, hint, n, negative);
   if (r.h == 0) return put_fixed_zero(out, p);
   return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
 }
