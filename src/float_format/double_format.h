@@ -11,6 +11,7 @@
 
 #include "common/ieee_traits.h"
 #include "common/ncv.h"
+#include "float_format/binary64_core.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
 #include "float_format/delegate.h"
@@ -109,7 +110,7 @@ NCV_ALWAYS_INLINE rounded_decimal round_to_digits(uint64_t q, int32_t k, double 
 NCV_ALWAYS_INLINE rounded_decimal significant_digits(uint64_t magnitude, int32_t n, bool negative) {
   int32_t k;
   double hint;
-  uint64_t q = __NCV_binary64_to_decimal(magnitude, &k, &hint);
+  uint64_t q = core::binary64_to_decimal(magnitude, &k, &hint);
   return round_to_digits(q, k, hint, n, negative);
 }
 
@@ -213,7 +214,7 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
   }
   int32_t k;
   double hint;
-  uint64_t q = __NCV_binary64_to_decimal(magnitude, &k, &hint);
+  uint64_t q = core::binary64_to_decimal(magnitude, &k, &hint);
   int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
   rounded_decimal r = round_to_digits<true>(q, k, hint, n, negative);
   if (r.h == 0) return put_fixed_zero(out, p);
