@@ -176,14 +176,18 @@ NCV_ALWAYS_INLINE void put_zeros(char* p, int32_t n) {
 NCV_ALWAYS_INLINE uint32_t hundreds_of(uint32_t m) { return (m * 41) >> 12; }
 
 // "e", the exponent's sign, |x| in two digits (three from 100 on, |x| <= 999) and the
-// zero byte; returns the text bytes, 4 or 5. Two stores, no branch on |x|.
+// zero byte; returns the text bytes, 4 or 5. Two stores, no branch on |x|. Wide false:
+// |x| < 100 (every float).
+template <bool Wide = true>
 NCV_ALWAYS_INLINE int32_t put_exponent(char* p, int32_t x) {
   uint32_t magnitude = uint32_t(x < 0 ? -x : x);
   uint32_t hundreds = hundreds_of(magnitude);
   uint64_t tens_units = two_digits(magnitude - 100 * hundreds);
-  int32_t three = magnitude >= 100;
-  // "HTU" or "TU", then zero bytes
-  uint64_t digits = three ? (hundreds | tens_units << 8 | 0x303030) : (tens_units | 0x3030);
+  int32_t three = Wide && magnitude >= 100;
+  // "HTU", shifted to "TU" below 100, then zero bytes: a shift, not a branch, which the
+  // random exponents of the "%.17g" set would mispredict half the time
+  uint64_t htu = (hundreds | 0x30) | (tens_units | 0x3030) << 8;
+  uint64_t digits = htu >> (8 * (1 - three));
   uint64_t w = uint64_t('e') | uint64_t(x < 0 ? '-' : '+') << 8 | digits << 16;
   int32_t len = 4 + three;
   store4(p, w);
@@ -193,19 +197,21 @@ NCV_ALWAYS_INLINE int32_t put_exponent(char* p, int32_t x) {
 
 // Exponential layout: the first digit, with decimals > 0 the point and c[1 .. decimals],
 // then the exponent x.
+template <bool Wide>
 NCV_ALWAYS_INLINE int32_t put_exponential(char* p, const digit_chars& d, int32_t decimals, int32_t x) {
   p[0] = char(d.w[0]);
-  if (decimals == 0) return 1 + put_exponent(p + 1, x);
+  if (decimals == 0) return 1 + put_exponent<Wide>(p + 1, x);
   p[1] = '.';
   put_chars(p + 2, d, 1, decimals);
-  return 2 + decimals + put_exponent(p + 2 + decimals, x);
+  return 2 + decimals + put_exponent<Wide>(p + 2 + decimals, x);
 }
 
 // General layout of p >= 1 significant digits (the digits after c[p - 1] are 0), the
 // first standing for 10^x: trailing zeros dropped, exponential when x < -4 or x >= p.
+template <bool Wide>
 NCV_ALWAYS_INLINE int32_t put_general(char* out, const digit_chars& d, int32_t p, int32_t x) {
   int32_t f = significant_count(d);
-  if (x < -4 || x >= p) return put_exponential(out, d, f - 1, x);
+  if (x < -4 || x >= p) return put_exponential<Wide>(out, d, f - 1, x);
   int32_t len;
   if (x >= 0) {
     put_chars(out, d, 0, x + 1);

@@ -125,6 +125,7 @@ struct binary64_format {
   static constexpr int digits = 18;
   static constexpr int32_t general_native_max = 18;
   static constexpr int32_t exponential_native_max = 17;
+  static constexpr bool wide_exponents = true;  // |decimal exponent| up to 324
   static NCV_ALWAYS_INLINE rounded_decimal round_significand(uint64_t magnitude, int32_t n, bool negative) {
     return significant_digits(magnitude, n, negative);
   }
@@ -168,7 +169,7 @@ int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format
         store2(out, '0');
         return 1;
       },
-      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE { return put_general(out, digits, p, x); });
+      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE { return put_general<Format::wide_exponents>(out, digits, p, x); });
 }
 
 // "%.*e": a negative precision acts as 6; above the format's native limit libc prints.
@@ -188,7 +189,7 @@ int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Fo
         put_zeros(out + 2, p);
         return 2 + p + put_exponent(out + 2 + p, 0);
       },
-      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE { return put_exponential(out, digits, p, x); });
+      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE { return put_exponential<Format::wide_exponents>(out, digits, p, x); });
 }
 
 template <discipline D>

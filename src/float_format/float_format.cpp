@@ -47,6 +47,7 @@ struct binary32_format {
   static constexpr int digits = 9;
   static constexpr int32_t general_native_max = 9;
   static constexpr int32_t exponential_native_max = 8;
+  static constexpr bool wide_exponents = false;  // |decimal exponent| at most 45
   static NCV_ALWAYS_INLINE rounded_decimal round_significand(uint32_t magnitude, int32_t n, bool negative) {
     return float_significant_digits(magnitude, n, negative);
   }
