@@ -11,7 +11,7 @@
 
 #include "common/ieee_traits.h"
 #include "common/ncv.h"
-#include "float_format/binary64_core.h"
+#include "float_format/binary_to_decimal_core.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
 #include "float_format/delegate.h"

@@ -16,7 +16,7 @@ namespace ncv {
 NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, int32_t n, bool negative) {
   int32_t k;
   double hint;
-  uint32_t q = __NCV_binary32_to_decimal(magnitude, &k, &hint);
+  uint32_t q = core::binary32_to_decimal(magnitude, &k, &hint);
   uint32_t unit = float_family::tens[n];
   uint32_t h = drop_digits<9>(q, n);
   // What lies beyond h in units of its last digit, -1/2 <= a < 1. It is at least
