@@ -19,16 +19,22 @@ NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, i
   uint32_t q = core::binary32_to_decimal(magnitude, &k, &hint);
   uint32_t unit = float_family::tens[n];
   uint32_t h = drop_digits<9>(q, n);
-  // What lies beyond h in units of its last digit, -1/2 <= a < 1. It is at least
-  // 1/4 of 10^-8 away from 0, 1/2 and 1 unless exactly there, far more than the
-  // rounding of this division can move it, so only its class matters below.
-  double a = (double(q - h * unit) + hint) / double(unit);
-  // a < 0: q was rounded up by the core and nothing else is cut: the value lies in
-  // [h - 1/2, h), beyond h - 1 by 1 + a. A select: at precision 9 the hint's sign is
-  // a coin toss.
-  bool below = a < 0;
+  // What lies beyond h, a = (g + hint) / unit of its last digit, -1/2 <= a < 1, by
+  // its class alone (0; below, at or above 1/2), found exactly in integers: 8 * hint
+  // is -4, -2, 0 or 2. The one addition below rounds alike for every m of a class (it
+  // rounds to an integer at 2^52 in the caller's direction), so the class's
+  // representative gives the result that a itself gives.
+  int64_t beyond = 8 * int64_t(q - h * unit) + int64_t(hint * 8);  // 8 (g + hint)
+  int64_t whole = 8 * int64_t(unit);
+  // beyond < 0: q was rounded up by the core and nothing else is cut: the value lies
+  // in [h - 1/2, h), beyond h - 1 by whole + beyond. A select: at precision 9 the
+  // hint's sign is a coin toss.
+  bool below = beyond < 0;
   h -= below;
-  a = below ? a + 1 : a;
+  beyond += below ? whole : 0;
+  // 0.25 or 0.75 by their patterns (a select), 0 and 1/2 the rare exact cases
+  double a = bit_cast<double>(bit_cast<uint64_t>(0.25) + (uint64_t(2 * beyond > whole) * 0x18 << 48));
+  if (__builtin_expect(beyond == 0 || 2 * beyond == whole, 0)) a = beyond == 0 ? 0.0 : 0.5;
   uint64_t r = round_in_current_direction(h, a, negative);
   int32_t x = k + 8;
   uint32_t ten_to_n = float_family::tens[9 - n];
