@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include "common/ieee_traits.h"
 #include "orvlc.h"
 
 namespace ncv {
@@ -64,6 +65,15 @@ int32_t print_checked(char* buf, size_t cap, conversion c, int32_t precision, Va
   return print_under<D>(buf, cap, format, precision, value);
 }
 
+// NaNs and infinities by their exponent field (all ones), not by arithmetic.
+bool finite(double v) { return (bit_cast<uint64_t>(v) & binary64_layout::infinity) != binary64_layout::infinity; }
+bool finite(long double v) {
+  unsigned char bytes[sizeof v];
+  __builtin_memcpy(bytes, &v, sizeof v);
+  unsigned sign_and_exponent = unsigned(bytes[8]) | unsigned(bytes[9]) << 8;  // x87: bytes 8-9
+  return (sign_and_exponent & 0x7fff) != 0x7fff;
+}
+
 bool radix_is_point() {
   const char* radix = nl_langinfo(RADIXCHAR);
   return radix[0] == '.' && radix[1] == '\0';
@@ -78,10 +88,12 @@ int64_t long_text_length(conversion c, int32_t precision, Value value) {
   // exponent of up to 6 bytes ("%.*e"): below these margins no text reaches INT_MAX.
   constexpr int32_t fixed_margin = 4935, exponential_margin = 9;
   int32_t margin = c == conversion::fixed ? fixed_margin : exponential_margin;
-  if (c == conversion::general || precision <= INT_MAX - margin || !__builtin_isfinite(value)) return -1;
+  if (c == conversion::general || precision <= INT_MAX - margin || !finite(value)) return -1;
   // Exact from exact_print_precision on: the text there plus one zero per further digit.
+  // A text shorter than the precision is no such text (an x87 pattern libc prints as
+  // "nan"): its length does not grow with the precision.
   int len = print(nullptr, 0, format_of<Value>(c), exact_print_precision, value);
-  if (len < 0) return -1;
+  if (len < exact_print_precision) return -1;
   return int64_t(len) + (int64_t(precision) - exact_print_precision);
 }
 

@@ -29,19 +29,27 @@ struct long_case {
   bool extended;  // the long double formatters; else the double ones
   conversion c;
   int64_t other_bytes;
+  bool beyond_double = false;  // a long double outside the double range
 };
 
 const long_case long_cases[] = {
     {1.0L, false, conversion::fixed, 2},          {-1.0L, false, conversion::fixed, 3},
     {0.0L, false, conversion::fixed, 2},          {1e-300L, false, conversion::fixed, 2},
     {1e300L, false, conversion::fixed, 302},      {DBL_MAX, false, conversion::fixed, 310},
-    {-DBL_MAX, false, conversion::fixed, 311},    {2e4000L, true, conversion::fixed, 4002},
-    {-LDBL_MAX, true, conversion::fixed, 4935},   {0.5L, true, conversion::fixed, 2},
+    {-DBL_MAX, false, conversion::fixed, 311},    {2e4000L, true, conversion::fixed, 4002, true},
+    {-LDBL_MAX, true, conversion::fixed, 4935, true},   {0.5L, true, conversion::fixed, 2},
     {1.0L, false, conversion::exponential, 6},    {-9.5L, false, conversion::exponential, 7},
     {0.0L, false, conversion::exponential, 6},    {1e100L, false, conversion::exponential, 7},
-    {-1e-300L, false, conversion::exponential, 8}, {1e-4000L, true, conversion::exponential, 8},
-    {-LDBL_MAX, true, conversion::exponential, 9}, {1.5L, true, conversion::exponential, 6},
+    {-1e-300L, false, conversion::exponential, 8}, {1e-4000L, true, conversion::exponential, 8, true},
+    {-LDBL_MAX, true, conversion::exponential, 9, true}, {1.5L, true, conversion::exponential, 6},
 };
+
+// Whether long doubles hold their own precision and range here: valgrind computes them
+// as doubles, where the cases beyond the double range lose their meaning.
+bool extended_long_double() {
+  volatile long double one = 1.0L;
+  return one + LDBL_EPSILON != one;
+}
 
 int64_t length_at(const long_case& t, int32_t precision) {
   return t.extended ? ncv::long_text_length(t.c, precision, t.value)
@@ -53,6 +61,7 @@ int64_t length_at(const long_case& t, int32_t precision) {
 // text could overflow.
 TEST(DelegatedRoads, TextLengthAtTheOverflowBoundary) {
   for (const long_case& t : long_cases) {
+    if (t.beyond_double && !extended_long_double()) continue;
     int32_t last_fitting = int32_t(INT_MAX - t.other_bytes);
     int64_t fitting = length_at(t, last_fitting);
     EXPECT_TRUE(fitting == INT_MAX || fitting == -1) << (double)t.value << " " << int(t.c) << ": " << fitting;
@@ -94,9 +103,11 @@ TEST(DelegatedRoads, TooLongTextsAreRefusedAtOnce) {
   expect_refused(__NCV_f_to_str_f, false, INT_MAX - 1, 1.0f, "f_to_str_f");
   expect_refused(__NCV_float_to_string_e, true, INT_MAX, 3.0f, "float_to_string_e");
   expect_refused(__NCV_f_to_str_e, false, INT_MAX - 5, 1.0f, "f_to_str_e");
-  expect_refused(__NCV_long_double_to_string_f, true, INT_MAX - 4001, 2e4000L, "long_double_to_string_f");
+  if (extended_long_double())
+    expect_refused(__NCV_long_double_to_string_f, true, INT_MAX - 4001, 2e4000L, "long_double_to_string_f");
   expect_refused(__NCV_ld_to_str_f, false, INT_MAX, 0.5L, "ld_to_str_f");
-  expect_refused(__NCV_long_double_to_string_e, true, INT_MAX - 7, 1e-4000L, "long_double_to_string_e");
+  if (extended_long_double())
+    expect_refused(__NCV_long_double_to_string_e, true, INT_MAX - 7, 1e-4000L, "long_double_to_string_e");
   expect_refused(__NCV_ld_to_str_e, false, INT_MAX, 1.0L, "ld_to_str_e");
   // NaNs and infinities ignore the precision: printed as ever.
   char buf[16];
