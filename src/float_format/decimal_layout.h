@@ -60,7 +60,8 @@ NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
   __m128i low = _mm_sub_epi32(v, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
   __m128i x = _mm_or_si128(high, _mm_slli_epi64(low, 32));  // 4-digit quarters, 32-bit lanes
   __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
-  __m128i y = _mm_or_si128(hundreds, _mm_slli_epi32(_mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))), 16));
+  __m128i below_hundred = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+  __m128i y = _mm_or_si128(hundreds, _mm_slli_epi32(below_hundred, 16));  // 2-digit pieces
   __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(y, _mm_set1_epi16(103)), 10);
   __m128i z = _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(y, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
   return {uint64_t(_mm_cvtsi128_si64(z)), uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(z, z)))};

@@ -161,7 +161,8 @@ NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, typename For
 // libc prints the value (a float widened to double).
 template <class Format, discipline D>
 int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
-  if (precision > Format::general_native_max) return delegate_print<D>(buf, cap, conversion::general, precision, double(value));
+  if (precision > Format::general_native_max)
+    return delegate_print<D>(buf, cap, conversion::general, precision, double(value));
   int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
   return format_significant<Format, D>(
       buf, cap, value, p,
@@ -169,7 +170,9 @@ int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format
         store2(out, '0');
         return 1;
       },
-      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE { return put_general<Format::wide_exponents>(out, digits, p, x); });
+      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE {
+        return put_general<Format::wide_exponents>(out, digits, p, x);
+      });
 }
 
 // "%.*e": a negative precision acts as 6; above the format's native limit libc prints.
@@ -189,7 +192,9 @@ int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Fo
         put_zeros(out + 2, p);
         return 2 + p + put_exponent(out + 2 + p, 0);
       },
-      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE { return put_exponential<Format::wide_exponents>(out, digits, p, x); });
+      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE {
+        return put_exponential<Format::wide_exponents>(out, digits, p, x);
+      });
 }
 
 template <discipline D>

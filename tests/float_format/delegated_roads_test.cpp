@@ -118,19 +118,6 @@ TEST(DelegatedRoads, TooLongTextsAreRefusedAtOnce) {
 }
 
 // Every float, double and long double formatter at native and delegated precisions.
-struct locale_call {
-  std::string name;
-  std::string (*run)(int32_t precision);
-  const char* format;  // the C-locale reference, on the value widened to long double
-};
-
-template <class V, int32_t (*F)(char*, size_t, int32_t, V)>
-std::string run_with(int32_t precision, V value) {
-  char buf[512];
-  int32_t n = F(buf, sizeof buf, precision, value);
-  return n < 0 ? "failed" : std::string(buf, size_t(n));
-}
-
 struct formatter_case {
   const char* name;
   char conversion;
@@ -201,7 +188,8 @@ constexpr const char* comma_locale = "de_DE.UTF-8";
 TEST(DelegatedRoads, PointInEveryLocaleOnEveryRoad) {
   std::vector<std::string> want = references();
   locale_t comma = newlocale(LC_ALL_MASK, comma_locale, locale_t(nullptr));
-  if (comma == locale_t(nullptr)) GTEST_SKIP() << comma_locale << " is not installed (apt-get install locales; locale-gen)";
+  if (comma == locale_t(nullptr))
+    GTEST_SKIP() << comma_locale << " is not installed (apt-get install locales; locale-gen)";
   // The thread's own locale.
   locale_t before = uselocale(comma);
   ASSERT_STREQ(nl_langinfo(RADIXCHAR), ",");
