@@ -134,6 +134,20 @@ def htu_table():
     return htu
 
 
+def exponent_table():
+    """Entry x + 324, -324 <= x <= 308 (every decimal exponent of a double's text): the
+    bytes of printf's "e%+03d" and a zero byte, lowest byte first, with the text's
+    length (4 or 5) in the top byte."""
+    rows = []
+    for x in range(K_MIN, K_MAX + 1):
+        text = ("e%+03d" % x).encode() + b"\0"
+        check(len(text) in (5, 6), f"exponent text of {x}")
+        word = int.from_bytes(text.ljust(7, b"\0"), "little") | (len(text) - 1) << 56
+        rows.append(word)
+    check(len(rows) == 633 and rows[324] & 0xffffffffff == int.from_bytes(b"e+00\0", "little"), "exponent rows")
+    return rows
+
+
 def tens_table():
     tens = [10 ** (18 - n) for n in range(19)] + [0]
     check(len(tens) == 20 and tens[0] == 10 ** 18 and tens[18] == 1 and tens[19] == 0, "tens rows")
@@ -217,6 +231,9 @@ def source():
     body.append(tablegen.c_array("uint32_t", "__binary_to_string_htu_tbl", htu_table(),
                                  per_line=10, fmt="0x{:03x}"))
     body.append("\nnamespace ncv {\nnamespace double_family {\n\n")
+    body.append("// entry x + 324: \"e%+03d\" of x and a zero byte, the text's length in the top byte\n")
+    body.append(namespaced_array("uint64_t", "exponent_texts", exponent_table(), "0x{:016x}"))
+    body.append("\n")
     body.append("// entry n: 10^(18-n) for n <= 18; entry 19 is 0\n")
     body.append(namespaced_array("uint64_t", "tens", tens_table(), "{:d}u"))
     body.append("\n// entry P: 10^(18-P), the fixed style's native magnitudes lie below it\n")

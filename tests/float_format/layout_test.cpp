@@ -88,6 +88,11 @@ TEST(FloatLayout, ZerosAndExponentWriteExactlyTheirBytes) {
     ASSERT_EQ(ncv::put_exponent(out, x), len);
     ASSERT_EQ(std::string(out, len + 1), std::string(want, len + 1)) << x;
     ASSERT_EQ(out[len + 1], 'x') << x;
+    if (x >= -324 && x <= 308) {
+      memset(out, 'x', sizeof out);
+      ASSERT_EQ(ncv::put_double_exponent(out, x), len);
+      ASSERT_EQ(std::string(out, len + 2), std::string(want, len + 1) + "x") << x;
+    }
     if (x <= -100 || x >= 100) continue;
     memset(out, 'x', sizeof out);
     ASSERT_EQ(ncv::put_exponent<false>(out, x), len);
