@@ -74,6 +74,57 @@ std::vector<long double> random_long_double(uint64_t salt, bool fixed) {
   return v;
 }
 
+// Prices and measurements: 1 to 7 significant digits with 0, 1 or 2 decimals (19.99,
+// 1234.5, 0.07), each the double nearest its decimal text, either sign.
+std::vector<double> prices(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<double> v;
+  const double scale[] = {1, 10, 100};
+  for (size_t i = 0; i < bench::batch; ++i) {
+    uint64_t digits = 1 + gen() % 7, n = 1 + gen() % (uint64_t(pow(10, double(digits))) - 1);
+    double x = double(n) / scale[gen() % 3];
+    v.push_back((gen() % 4 == 0) ? -x : x);
+  }
+  return v;
+}
+
+// Integers stored as doubles: below 2^53 (exact), every bit length equally likely.
+std::vector<double> integers(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<double> v;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    double x = double((gen() >> 11) >> (gen() % 53));
+    v.push_back((gen() & 1) ? -x : x);
+  }
+  return v;
+}
+
+// Values spread over the whole decimal exponent range: 17 random significant digits
+// and a decimal exponent uniform over -323 to 308, read by strtod.
+std::vector<double> wide(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<double> v;
+  while (v.size() < bench::batch) {
+    char t[40];
+    snprintf(t, sizeof t, "%s%d.%016llue%d", (gen() & 1) ? "-" : "", int(1 + gen() % 9),
+             (unsigned long long)(gen() % 10000000000000000ull), int(gen() % 632) - 323);
+    double x = strtod(t, nullptr);
+    if (isfinite(x) && x != 0) v.push_back(x);
+  }
+  return v;
+}
+
+// Magnitudes from 10^12 to 10^30, which "%.*f" hands to libc at every precision.
+std::vector<double> huge(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<double> v;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    double m = 1 + double(gen() >> 11) * 0x1p-53;
+    v.push_back(((gen() & 1) ? -1 : 1) * m * pow(10, double(12 + gen() % 19)));
+  }
+  return v;
+}
+
 struct style {
   const char* name;  // the printf conversion, e.g. "%.17g"
   char conversion;
@@ -151,8 +202,10 @@ std::string printed_away(double x, char conversion, int precision) {
   return b;
 }
 
+// Every candidate on one input set; with peers false only numtext and libc (the
+// delegated ranges, where the library's bound is snprintf's own time).
 template <class T>
-void formats(const std::string& family, const std::vector<T>& values, const style& s) {
+void formats(const std::string& family, const std::vector<T>& values, const style& s, bool peers = true) {
   auto want = printed(values, s);
   const std::string n = family + "/" + s.name + "/";
   const char c = s.conversion;
@@ -186,6 +239,7 @@ void formats(const std::string& family, const std::vector<T>& values, const styl
       return c == 'g' ? snprintf(b, k, "%.*g", p, double(x)) : c == 'e' ? snprintf(b, k, "%.*e", p, double(x))
                                                                   : snprintf(b, k, "%.*f", p, double(x));
   });
+  if (!peers) return;
   const std::chars_format cf = chars_format_of(c);
   bench::format_case(n + "to_chars", values, want,
                      [cf, p](char* b, size_t k, T x) { return std::to_chars(b, b + k, x, cf, p).ptr - b; });
@@ -446,8 +500,19 @@ void register_floats() {
   const style float_styles[] = {{"%.9g", 'g', 9}, {"%.6g", 'g', 6}, {"%.6e", 'e', 6}, {"%.3f", 'f', 3}};
   auto doubles = random_finite<double>(1), double_fixed = fixed_range<double>(2);
   for (const style& s : double_styles) formats("double_format", s.conversion == 'f' ? double_fixed : doubles, s);
+  auto price_values = prices(12);
+  formats("double_format", price_values, {"%.15g prices", 'g', 15});
+  formats("double_format", price_values, {"%.2f prices", 'f', 2});
+  formats("double_format", integers(13), {"%.17g integers", 'g', 17});
+  formats("double_format", wide(14), {"%.17g wide", 'g', 17});
   auto floats = random_finite<float>(3), float_fixed = fixed_range<float>(4);
   for (const style& s : float_styles) formats("float_format", s.conversion == 'f' ? float_fixed : floats, s);
+  std::vector<float> float_prices;
+  for (double x : price_values) float_prices.push_back(float(x));
+  formats("float_format", float_prices, {"%.2f prices", 'f', 2});
+  formats("delegated_format", doubles, {"%.30g", 'g', 30}, false);
+  formats("delegated_format", doubles, {"%.20e", 'e', 20}, false);
+  formats("delegated_format", huge(15), {"%.10f huge", 'f', 10}, false);
   auto lds = random_long_double(5, false), ld_fixed = random_long_double(6, true);
   for (const style& s : double_styles) formats("long_double_format", s.conversion == 'f' ? ld_fixed : lds, s);
 

@@ -172,15 +172,19 @@ int32_t __NCV_uint64_to_hex_string(char *buf, size_t cap, uint64_t value);
  * "inf", "-inf" for the special values, "-" kept for negative zero. A negative
  * precision acts as 6; in the general style 0 acts as 1. The value is rounded in the
  * calling thread's current rounding direction (to nearest with ties to even, toward
- * zero, upward, downward), exactly as printf rounds it there. Returns L; the library
- * sets no errno.
+ * zero, upward, downward), exactly as printf rounds it there. The decimal point is
+ * "." in every locale. Returns L; errno is set only as below.
  *
  * Small precisions are converted natively (double: up to 18 for "%g", 17 for "%e",
  * and 6 for "%f" with |value| < 10^(18 - precision)); the rest is printed by libc's
- * snprintf. On that path a "_str" function prints through a staging buffer from
- * malloc and returns 0, writing nothing, if that allocation fails, and any function
- * returns libc's negative result if libc fails. Only the bytes of the discipline are
- * written, on every path.
+ * snprintf, under the C locale when the caller's decimal point is another (the
+ * caller's locale is in place again on return). On that path a "_str" function prints
+ * through a staging buffer from malloc and returns 0, writing nothing, if that
+ * allocation fails, and any function returns libc's negative result if libc fails.
+ * A "%e" or "%f" text longer than INT_MAX bytes is not printed: the result is -1 with
+ * errno EOVERFLOW. If the C locale cannot be had, a "_string" function returns -1 and
+ * a "_str" function 0. Only the bytes of the discipline are written, on every path
+ * (a failure writes the "_string" functions' zero byte alone).
  */
 int32_t __NCV_d_to_str(char *buf, size_t cap, int32_t precision, double value);
 int32_t __NCV_d_to_str_e(char *buf, size_t cap, int32_t precision, double value);
@@ -206,7 +210,7 @@ int32_t __NCV_float_to_string_f(char *buf, size_t cap, int32_t precision, float 
  * long double (x87 80-bit extended): always printed by libc's snprintf with "%.*Lg",
  * "%.*Le" or "%.*Lf" and the precision passed unchanged; the result is libc's. The
  * "_str" names stage the text as above and return 0, writing nothing, when the staging
- * buffer cannot be allocated.
+ * buffer cannot be allocated; the point, EOVERFLOW and locale rules are those above.
  */
 int32_t __NCV_ld_to_str(char *buf, size_t cap, int32_t precision, long double value);
 int32_t __NCV_ld_to_str_e(char *buf, size_t cap, int32_t precision, long double value);

@@ -134,6 +134,20 @@ def htu_table():
     return htu
 
 
+def exponent_table():
+    """Entry x + 324, -324 <= x <= 308 (every decimal exponent of a double's text): the
+    bytes of printf's "e%+03d" and a zero byte, lowest byte first, with the text's
+    length (4 or 5) in the top byte."""
+    rows = []
+    for x in range(K_MIN, K_MAX + 1):
+        text = ("e%+03d" % x).encode() + b"\0"
+        check(len(text) in (5, 6), f"exponent text of {x}")
+        word = int.from_bytes(text.ljust(7, b"\0"), "little") | (len(text) - 1) << 56
+        rows.append(word)
+    check(len(rows) == 633 and rows[324] & 0xffffffffff == int.from_bytes(b"e+00\0", "little"), "exponent rows")
+    return rows
+
+
 def tens_table():
     tens = [10 ** (18 - n) for n in range(19)] + [0]
     check(len(tens) == 20 and tens[0] == 10 ** 18 and tens[18] == 1 and tens[19] == 0, "tens rows")
@@ -156,6 +170,33 @@ def fixed_limits():
         check(m.denominator == 1, f"10^{18 - p} is a double")
         limits.append(hex_double(int(m), e))
     return limits
+
+
+def smallest_double_above(t):
+    """The smallest normal double strictly above the rational t (not itself a double), as
+    (M, e): M * 2^(e-52) with 2^52 <= M < 2^53."""
+    e = floor_log2(t)
+    scaled = t / Fraction(2) ** (e - 52)                   # in [2^52, 2^53)
+    check(scaled.denominator != 1, "t is not a double")
+    m = scaled.numerator // scaled.denominator + 1         # floor(scaled) + 1
+    if m == 1 << 53:
+        e, m = e + 1, 1 << 52
+    return m, e
+
+
+def fixed_tiny():
+    """For P = 0..6 the smallest double above 10^-(P+1): a magnitude x prints under "%.*f"
+    as zero or one unit of the last place (x < 10^-(P+1)) exactly when its pattern is
+    below this entry's."""
+    tiny = []
+    for p in range(7):
+        t = Fraction(1, 10 ** (p + 1))
+        m, e = smallest_double_above(t)
+        above = Fraction(m) * Fraction(2) ** (e - 52)
+        below = Fraction(m - 1) * Fraction(2) ** (e - 52) if m > 1 << 52 else Fraction((1 << 53) - 1) * Fraction(2) ** (e - 53)
+        check(below < t < above, f"tiny bound of P = {p}")
+        tiny.append(hex_double(m, e))
+    return tiny
 
 
 def namespaced_array(ctype, name, values, fmt, per_line=4):
@@ -190,10 +231,16 @@ def source():
     body.append(tablegen.c_array("uint32_t", "__binary_to_string_htu_tbl", htu_table(),
                                  per_line=10, fmt="0x{:03x}"))
     body.append("\nnamespace ncv {\nnamespace double_family {\n\n")
+    body.append("// entry x + 324: \"e%+03d\" of x and a zero byte, the text's length in the top byte\n")
+    body.append(namespaced_array("uint64_t", "exponent_texts", exponent_table(), "0x{:016x}"))
+    body.append("\n")
     body.append("// entry n: 10^(18-n) for n <= 18; entry 19 is 0\n")
     body.append(namespaced_array("uint64_t", "tens", tens_table(), "{:d}u"))
     body.append("\n// entry P: 10^(18-P), the fixed style's native magnitudes lie below it\n")
     body.append(namespaced_array("double", "fixed_limits", fixed_limits(), "{}", per_line=2))
+    body.append("\n// entry P: the smallest double above 10^-(P+1); below it a value prints as zero or one\n"
+                "// unit of the last of P decimals\n")
+    body.append(namespaced_array("double", "fixed_tiny", fixed_tiny(), "{}", per_line=2))
     body.append("\n}  // namespace double_family\n\nnamespace float_family {\n\n")
     body.append("// entry n: 10^(9-n) for n <= 9; entry 10 is 0\n")
     body.append(namespaced_array("uint32_t", "tens", float_tens_table(), "{:d}u"))

@@ -3,3 +3,4 @@
 #include "common/ncv.h"
 
 void ncv::set_erange() { errno = ERANGE; }
+void ncv::set_eoverflow() { errno = EOVERFLOW; }

@@ -11,6 +11,8 @@
 // Gives a function a linkage name C cannot spell, such as "__NCV_i_to_str.A".
 #define NCV_ASM_NAME(name) __asm__(name)
 #define NCV_ALWAYS_INLINE inline __attribute__((always_inline))
+// The same for a lambda, between its parameters and its body.
+#define NCV_LAMBDA_INLINE __attribute__((always_inline))
 
 namespace ncv {
 
@@ -102,6 +104,8 @@ class writer {
 
 // The one place where the library writes errno.
 void set_erange();
+// The same for a text too long for the int result (the formatters' EOVERFLOW).
+void set_eoverflow();
 
 template <class To, class From>
 NCV_ALWAYS_INLINE To bit_cast(From from) {

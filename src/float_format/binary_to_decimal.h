@@ -51,8 +51,14 @@ namespace double_family {
 
 // Entry n: 10^(18-n) for 0 <= n <= 18; entry 19 is 0.
 NCV_HIDDEN extern const uint64_t tens[20];
+// Entry x + 324, -324 <= x <= 308: the text "e%+03d" of x and its zero byte, lowest
+// byte first, with the text's length (4 or 5) in the top byte.
+NCV_HIDDEN extern const uint64_t exponent_texts[633];
 // Entry P, 0 <= P <= 6: 10^(18-P), the bound of the fixed style's native magnitudes.
 NCV_HIDDEN extern const double fixed_limits[7];
+// Entry P, 0 <= P <= 6: the smallest double above 10^-(P+1). A magnitude whose pattern
+// lies below the entry's prints at precision P as zero or one unit of the last decimal.
+NCV_HIDDEN extern const double fixed_tiny[7];
 
 }  // namespace double_family
 

@@ -14,27 +14,35 @@ namespace ncv {
 inline constexpr int fortify_flag = 1;
 inline constexpr size_t no_object_size = ~size_t(0);
 
-// Terminated discipline: snprintf on the caller's buffer, whose rule it is.
-int32_t print_terminated(char* buf, size_t cap, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+// The printf conversion of a style: "%.*g", "%.*e" or "%.*f" ("L" for long double).
+enum class conversion { general, exponential, fixed };
 
-// Copy discipline: the first min(cap, L + 1) bytes of the text and its zero byte,
-// through a staging buffer from malloc. Returns libc's result (L, or negative when
-// libc fails, in which case nothing is copied), or 0 with the caller's buffer
-// untouched when the staging buffer cannot be allocated. The staging buffer holds
-// min(cap, L) + 1 bytes, so no capacity (SIZE_MAX included) wraps its size, and only
-// bytes that libc wrote reach the caller; bytes after the terminator keep theirs.
-int32_t print_copy(char* buf, size_t cap, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
-
+// libc's text of value under the conversion with the precision argument, written under
+// discipline D, with "." as the decimal point whatever the calling thread's locale:
+// the print runs under the C locale when the caller's radix is another, and the
+// caller's locale is in place again on return.
+//   terminated: snprintf's own rule on the caller's buffer;
+//   copy: the first min(cap, L + 1) bytes of the text and its zero byte, through a
+//   staging buffer from malloc; 0 with the buffer untouched when that cannot be had.
+// Returns libc's result: L, or negative when libc fails. A "%.*e" or "%.*f" text longer
+// than INT_MAX (a precision near INT_MAX) is not printed: the result is -1 with errno
+// EOVERFLOW, and only the zero byte is written (terminated discipline, cap >= 1). When
+// the C locale cannot be had the terminated discipline returns -1 the same way (errno
+// as newlocale left it) and the copy discipline 0 with nothing written.
 template <discipline D, class Value>
-NCV_ALWAYS_INLINE int32_t delegate_print(char* buf, size_t cap, const char* format, int32_t precision,
-                                         Value value) {
-  if constexpr (D == discipline::terminated)
-    return __snprintf_chk(buf, cap, fortify_flag, no_object_size, format, int(precision), value);
-  else
-    return print_copy(buf, cap, format, int(precision), value);
-}
+int32_t delegate_print(char* buf, size_t cap, conversion c, int32_t precision, Value value);
+
+// The length of the text of "%.*e" / "%.*f" at a precision of at least
+// exact_print_precision, or -1 for the precisions that cannot overflow the int result
+// (and for NaNs and infinities, whose text ignores the precision). Exposed for tests.
+template <class Value>
+int64_t long_text_length(conversion c, int32_t precision, Value value);
+
+// At and above this precision every finite double and long double prints exactly:
+// the longest exact expansion has 16445 decimals (2^-16445) and fewer than 11600
+// significant digits, so a larger precision only appends zeros to a "%.*e" or "%.*f"
+// text.
+inline constexpr int32_t exact_print_precision = 20000;
 
 }  // namespace ncv
 

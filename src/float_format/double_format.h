@@ -9,7 +9,9 @@
 #ifndef NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 #define NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 
+#include "common/ieee_traits.h"
 #include "common/ncv.h"
+#include "float_format/binary_to_decimal_core.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
 #include "float_format/delegate.h"
@@ -19,9 +21,7 @@ namespace ncv {
 // The fixed style's native limit: 6 decimals, below 10^(18-P).
 inline constexpr int32_t fixed_native_max = 6;
 
-inline constexpr uint64_t f64_sign = uint64_t(1) << 63;
-inline constexpr uint64_t f64_infinity = uint64_t(0x7ff) << 52;
-inline constexpr uint64_t f64_fraction = (uint64_t(1) << 52) - 1;
+using f64 = binary64_layout;
 
 // An opaque step: the compiler may neither fold a value through it nor move the
 // arithmetic that uses it, so the addition below happens at run time, in the
@@ -36,15 +36,21 @@ NCV_ALWAYS_INLINE void opaque(Float& v) {
 // double +-(2^52 + 4 + (h mod 2)) has the parity of h and a unit in the last place of
 // 1, so the one addition rounds exactly as the signed value would: ties to even under
 // round-to-nearest, never up toward zero, up only for the matching sign when directed.
+//
+// m = 0 needs no addition: the sum is then the base itself in every rounding direction
+// (an exact sum is never rounded), so i = 0 whatever the direction. For m > 0 the
+// directions disagree (upward gives 1 for a positive value, toward zero 0), so the
+// addition stays: it is what reads the caller's direction.
 NCV_ALWAYS_INLINE uint64_t round_in_current_direction(uint64_t h, double m, bool negative) {
+  if (m == 0) return h;
   uint64_t parity = h & 1;
-  double base = bit_cast<double>(uint64_t(0x4330000000000004) | parity | (negative ? f64_sign : 0));
+  double base = bit_cast<double>(uint64_t(0x4330000000000004) | parity | (negative ? f64::sign_mask : 0));
   double addend = negative ? -m : m;
   opaque(base);
   opaque(addend);
   double sum = base + addend;
   opaque(sum);
-  return h + ((bit_cast<uint64_t>(sum) & f64_fraction) - 4 - parity);
+  return h + ((bit_cast<uint64_t>(sum) & f64::fraction_mask) - 4 - parity);
 }
 
 struct cut_significand {
@@ -54,42 +60,57 @@ struct cut_significand {
 
 // q (18 digits, remainder classified by hint) cut to its first n digits, 0 <= n <= 18.
 // m is 0 when nothing is discarded, 0.25 below a half, 0.5 for an exact half and
-// above 0.5 (0.75, or hint * 0.1 + 0.5 just over a half) beyond it.
+// above 0.5 (0.75, or hint * 0.1 + 0.5 just over a half) beyond it. The common classes
+// are a select, not a branch: for random digits g > half is a coin toss.
+//
+// PerValue: n changes from value to value (the fixed style), where one division
+// instruction beats the constant divisions' jump table, whose target is then
+// mispredicted: 1.2x to 1.3x on the "%.3f" and "%.2f prices" sets, bench/float_bench.cpp.
+template <bool PerValue>
 NCV_ALWAYS_INLINE cut_significand cut(uint64_t q, double hint, int32_t n) {
   uint64_t unit = double_family::tens[n];
-  uint64_t h = drop_digits<18>(q, n);
+  uint64_t h = PerValue ? q / unit : drop_digits<18>(q, n);
   uint64_t g = q - h * unit;
   uint64_t half = 5 * double_family::tens[n + 1];  // 0 for n = 18
-  double m;
-  if (g > half)
-    m = 0.75;
-  else if (g < half)
-    m = g == 0 && hint == 0 ? 0.0 : 0.25;
-  else
-    m = g == 0 ? hint : hint * 0.1 + 0.5;
+  // 0.25 or 0.75 by their patterns, which differ by 0x18 << 48
+  double m = bit_cast<double>(bit_cast<uint64_t>(0.25) + (uint64_t(g > half) * 0x18 << 48));
+  if (__builtin_expect(g == half || g == 0, 0)) {
+    if (g == half)
+      m = g == 0 ? hint : hint * 0.1 + 0.5;
+    else if (hint == 0)
+      m = 0.0;
+  }
   return {h, m};
 }
 
 struct rounded_decimal {
-  uint64_t v;  // the rounded digits followed by zeros to 18 digits, or 0
-  int32_t x;   // the decimal exponent of v's first digit
+  uint64_t h;     // the rounded digits: exactly `count` of them, or 0 (count 1)
+  int32_t count;  // 1 to 18
+  int32_t x;      // the decimal exponent of h's first digit
 };
 
 // The value q * 10^(k-17) (remainder classified by hint) rounded to n significant
-// digits, 0 <= n <= 18, in the caller's direction. A carry into a new digit raises x.
+// digits, 0 <= n <= 18, in the caller's direction. A carry into a new digit raises x
+// and, below 18 digits, the count (the fixed style shows the new digit; the other
+// styles read only their n digits, the new one and zeros); at 18 digits the result
+// becomes 10^17.
+template <bool PerValue = false>
 NCV_ALWAYS_INLINE rounded_decimal round_to_digits(uint64_t q, int32_t k, double hint, int32_t n,
                                                   bool negative) {
-  cut_significand c = cut(q, hint, n);
-  uint64_t v = round_in_current_direction(c.h, c.m, negative) * double_family::tens[n];
-  if (v == double_family::tens[0]) return {double_family::tens[1], k + 1};
-  return {v, k};
+  cut_significand c = cut<PerValue>(q, hint, n);
+  uint64_t h = round_in_current_direction(c.h, c.m, negative);
+  if (__builtin_expect(h == double_family::tens[18 - n], 0)) {
+    if (n == 18) return {double_family::tens[1], 18, k + 1};
+    return {h, n + 1, k + 1};
+  }
+  return {h, n > 0 ? n : 1, k};
 }
 
 // The significand of a finite nonzero magnitude rounded to n digits, 1 <= n <= 18.
 NCV_ALWAYS_INLINE rounded_decimal significant_digits(uint64_t magnitude, int32_t n, bool negative) {
   int32_t k;
   double hint;
-  uint64_t q = __NCV_binary64_to_decimal(magnitude, &k, &hint);
+  uint64_t q = core::binary64_to_decimal(magnitude, &k, &hint);
   return round_to_digits(q, k, hint, n, negative);
 }
 
@@ -100,64 +121,80 @@ NCV_ALWAYS_INLINE rounded_decimal significant_digits(uint64_t magnitude, int32_t
 // 17 decimals in the exponential style.
 struct binary64_format {
   using value_type = double;
-  using bits_type = uint64_t;
+  using layout = binary64_layout;
   static constexpr int digits = 18;
   static constexpr int32_t general_native_max = 18;
   static constexpr int32_t exponential_native_max = 17;
-  static constexpr bits_type infinity = f64_infinity;
-  static NCV_ALWAYS_INLINE rounded_decimal round_significand(bits_type magnitude, int32_t n, bool negative) {
+  static constexpr bool wide_exponents = true;  // |decimal exponent| up to 324
+  static NCV_ALWAYS_INLINE rounded_decimal round_significand(uint64_t magnitude, int32_t n, bool negative) {
     return significant_digits(magnitude, n, negative);
   }
 };
 
 // The frame of the general and exponential styles: the sign, "nan" or "inf", zero
-// through put_zero(out), and any other value rounded to n significant digits
-// (1 <= n <= Format::digits) through put_digits(out, digits, x), x the first digit's
-// exponent.
+// through put_zero(p), and any other value rounded to n significant digits
+// (1 <= n <= Format::digits) through put_digits(p, digits, x), x the first digit's
+// exponent. Each writes its text and zero byte at p and returns the text's length.
 template <class Format, discipline D, class Zero, class Digits>
 NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, typename Format::value_type value, int32_t n,
                                              Zero put_zero, Digits put_digits) {
-  using bits_type = typename Format::bits_type;
+  using L = typename Format::layout;
+  using bits_type = typename L::bits_type;
   bits_type bits = bit_cast<bits_type>(value);
-  text_sink<D> out(buf, cap);
-  bits_type magnitude = put_sign(out, bits);
-  if (magnitude >= Format::infinity) {
-    put_nan_or_inf(out, magnitude > Format::infinity);
-  } else if (magnitude == 0) {
-    put_zero(out);
-  } else {
-    rounded_decimal r = Format::round_significand(magnitude, n, bits >> (8 * sizeof(bits_type) - 1));
-    char digits[Format::digits];
-    decimal_digits<Format::digits>(digits, r.v);
-    put_digits(out, digits, r.x);
+  bits_type magnitude = bits & ~L::sign_mask;
+  bool negative = L::negative(bits);
+  if (__builtin_expect(magnitude - 1 < L::infinity - 1, 1)) {
+    rounded_decimal r = Format::round_significand(magnitude, n, negative);
+    digit_chars digits = digits_of<Format::digits>(r.h, r.count);
+    return write_native<D>(buf, cap, [&](char* p) NCV_LAMBDA_INLINE {
+      return with_sign(p, negative, [&](char* q) NCV_LAMBDA_INLINE { return put_digits(q, digits, r.x); });
+    });
   }
-  return out.finish();
+  return write_native<D>(buf, cap, [&](char* p) NCV_LAMBDA_INLINE {
+    return with_sign(p, negative, [&](char* q) NCV_LAMBDA_INLINE {
+      return magnitude == 0 ? put_zero(q) : put_nan_or_inf(q, magnitude > L::infinity);
+    });
+  });
 }
 
 // "%.*g": precision 0 acts as 1, a negative one as 6; above the format's native limit
 // libc prints the value (a float widened to double).
 template <class Format, discipline D>
 int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
-  if (precision > Format::general_native_max) return delegate_print<D>(buf, cap, "%.*g", precision, double(value));
+  if (precision > Format::general_native_max)
+    return delegate_print<D>(buf, cap, conversion::general, precision, double(value));
   int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
   return format_significant<Format, D>(
-      buf, cap, value, p, [](text_sink<D>& out) { out.put('0'); },
-      [p](text_sink<D>& out, const char* digits, int32_t x) { put_general(out, digits, p, x); });
+      buf, cap, value, p,
+      [](char* out) NCV_LAMBDA_INLINE {
+        store2(out, '0');
+        return 1;
+      },
+      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE {
+        return put_general<Format::wide_exponents>(out, digits, p, x);
+      });
 }
 
 // "%.*e": a negative precision acts as 6; above the format's native limit libc prints.
 template <class Format, discipline D>
 int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
   if (precision > Format::exponential_native_max)
-    return delegate_print<D>(buf, cap, "%.*e", precision, double(value));
+    return delegate_print<D>(buf, cap, conversion::exponential, precision, double(value));
   int32_t p = precision < 0 ? 6 : precision;
   return format_significant<Format, D>(
       buf, cap, value, p + 1,
-      [p](text_sink<D>& out) {
-        put_zero_digits(out, p);
-        put_exponent(out, 0);
+      [p](char* out) NCV_LAMBDA_INLINE {
+        if (p == 0) {
+          out[0] = '0';
+          return 1 + put_exponent(out + 1, 0);
+        }
+        store2(out, uint64_t('0') | uint64_t('.') << 8);
+        put_zeros(out + 2, p);
+        return 2 + p + put_exponent(out + 2 + p, 0);
       },
-      [p](text_sink<D>& out, const char* digits, int32_t x) { put_exponential(out, digits, p + 1, x); });
+      [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE {
+        return put_exponential<Format::wide_exponents>(out, digits, p, x);
+      });
 }
 
 template <discipline D>
@@ -170,6 +207,26 @@ int32_t format_double_exponential(char* buf, size_t cap, int32_t precision, doub
   return format_exponential<binary64_format, D>(buf, cap, precision, value);
 }
 
+// The fixed text of a finite nonzero magnitude below the native limit at precision p.
+// Below 10^-(p+1) (n < 0 below) the value is less than a tenth of the last decimal
+// place and prints as zero or as one unit of that place, decided by the one rounding
+// step with m = 0.25; such magnitudes skip the core: the table of the smallest doubles
+// above 10^-(p+1) sends them here by one comparison of patterns.
+NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, bool negative) {
+  if (magnitude < bit_cast<uint64_t>(double_family::fixed_tiny[p])) {
+    int32_t len = put_fixed_zero(out, p);
+    if (round_in_current_direction(0, 0.25, negative) != 0) out[len - 1] = '1';
+    return len;
+  }
+  int32_t k;
+  double hint;
+  uint64_t q = core::binary64_to_decimal(magnitude, &k, &hint);
+  int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
+  rounded_decimal r = round_to_digits<true>(q, k, hint, n, negative);
+  if (r.h == 0) return put_fixed_zero(out, p);
+  return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
+}
+
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and
 // magnitudes below 10^(18-P), where the integer digits and decimals fit in 18 digits;
 // everything else, NaNs and infinities included, libc prints. Positive doubles order
@@ -178,33 +235,15 @@ template <discipline D>
 int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double value) {
   int32_t p = precision < 0 ? 6 : precision;
   uint64_t bits = bit_cast<uint64_t>(value);
-  uint64_t magnitude = bits & ~f64_sign;
+  uint64_t magnitude = bits & ~f64::sign_mask;
+  bool negative = f64::negative(bits);
   if (p > fixed_native_max || magnitude >= bit_cast<uint64_t>(double_family::fixed_limits[p]))
-    return delegate_print<D>(buf, cap, "%.*f", precision, value);
-  text_sink<D> out(buf, cap);
-  put_sign(out, bits);
-  if (magnitude == 0) {
-    put_zero_digits(out, p);
-    return out.finish();
-  }
-  bool negative = bits >> 63;
-  int32_t k;
-  double hint;
-  uint64_t q = __NCV_binary64_to_decimal(magnitude, &k, &hint);
-  int32_t n = k + p + 1;  // digits down to 10^-p; at most 18 below the limit
-  rounded_decimal r;
-  if (n >= 0) {
-    r = round_to_digits(q, k, hint, n, negative);
-  } else {
-    // Below a tenth of the last decimal place: rounds to 0 or to one unit of it.
-    bool unit = round_in_current_direction(0, 0.25, negative) != 0;
-    r = {unit ? double_family::tens[1] : 0, -p};
-  }
-  if (r.v == 0) r.x = -p - 1;  // only zeros after the point
-  char digits[18];
-  decimal_digits<18>(digits, r.v);
-  put_fixed(out, digits, r.x, p);
-  return out.finish();
+    return delegate_print<D>(buf, cap, conversion::fixed, precision, value);
+  return write_native<D>(buf, cap, [&](char* out) NCV_LAMBDA_INLINE {
+    return with_sign(out, negative, [&](char* q) NCV_LAMBDA_INLINE {
+      return magnitude == 0 ? put_fixed_zero(q, p) : fixed_text(q, magnitude, p, negative);
+    });
+  });
 }
 
 }  // namespace ncv

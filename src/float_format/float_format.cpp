@@ -12,43 +12,49 @@
 namespace ncv {
 
 // The float's value rounded to n significant digits, 1 <= n <= 9, in the caller's
-// direction: v holds the digits followed by zeros to 9 digits, x the decimal exponent
-// of the first.
+// direction: n digits and the decimal exponent of the first.
 NCV_ALWAYS_INLINE rounded_decimal float_significant_digits(uint32_t magnitude, int32_t n, bool negative) {
   int32_t k;
   double hint;
-  uint32_t q = __NCV_binary32_to_decimal(magnitude, &k, &hint);
+  uint32_t q = core::binary32_to_decimal(magnitude, &k, &hint);
   uint32_t unit = float_family::tens[n];
   uint32_t h = drop_digits<9>(q, n);
-  // What lies beyond h in units of its last digit, -1/2 <= a < 1. It is at least
-  // 1/4 of 10^-8 away from 0, 1/2 and 1 unless exactly there, far more than the
-  // rounding of this division can move it, so only its class matters below.
-  double a = (double(q - h * unit) + hint) / double(unit);
-  if (a < 0) {
-    // q was rounded up by the core and nothing else is cut: the value lies in
-    // [h - 1/2, h), beyond h - 1 by 1 + a.
-    --h;
-    a += 1;
-  }
-  uint64_t v = round_in_current_direction(h, a, negative) * unit;
+  // What lies beyond h, a = (g + hint) / unit of its last digit, -1/2 <= a < 1, by
+  // its class alone (0; below, at or above 1/2), found exactly in integers: 8 * hint
+  // is -4, -2, 0 or 2. The one addition below rounds alike for every m of a class (it
+  // rounds to an integer at 2^52 in the caller's direction), so the class's
+  // representative gives the result that a itself gives.
+  int64_t beyond = 8 * int64_t(q - h * unit) + int64_t(hint * 8);  // 8 (g + hint)
+  int64_t whole = 8 * int64_t(unit);
+  // beyond < 0: q was rounded up by the core and nothing else is cut: the value lies
+  // in [h - 1/2, h), beyond h - 1 by whole + beyond. A select: at precision 9 the
+  // hint's sign is a coin toss.
+  bool below = beyond < 0;
+  h -= below;
+  beyond += below ? whole : 0;
+  // 0.25 or 0.75 by their patterns (a select), 0 and 1/2 the rare exact cases
+  double a = bit_cast<double>(bit_cast<uint64_t>(0.25) + (uint64_t(2 * beyond > whole) * 0x18 << 48));
+  if (__builtin_expect(beyond == 0 || 2 * beyond == whole, 0)) a = beyond == 0 ? 0.0 : 0.5;
+  uint64_t r = round_in_current_direction(h, a, negative);
   int32_t x = k + 8;
-  if (v == float_family::tens[0]) return {float_family::tens[1], x + 1};
-  // Below 10^8 only when q = 10^8 and the value, just below that power of ten, was
+  uint32_t ten_to_n = float_family::tens[9 - n];
+  if (__builtin_expect(r == ten_to_n, 0)) return {ten_to_n / 10, n, x + 1};
+  // Below 10^(n-1) only when q = 10^8 and the value, just below that power of ten, was
   // rounded down: the largest n-digit significand one decade lower.
-  if (v < float_family::tens[1]) return {float_family::tens[0] - unit, x - 1};
-  return {v, x};
+  if (__builtin_expect(r < ten_to_n / 10, 0)) return {ten_to_n - 1, n, x - 1};
+  return {r, n, x};
 }
 
 // The float core gives exactly 9 digits: up to 9 significant digits in the general
 // style, 8 decimals in the exponential style.
 struct binary32_format {
   using value_type = float;
-  using bits_type = uint32_t;
+  using layout = binary32_layout;
   static constexpr int digits = 9;
   static constexpr int32_t general_native_max = 9;
   static constexpr int32_t exponential_native_max = 8;
-  static constexpr bits_type infinity = uint32_t(0xff) << 23;
-  static NCV_ALWAYS_INLINE rounded_decimal round_significand(bits_type magnitude, int32_t n, bool negative) {
+  static constexpr bool wide_exponents = false;  // |decimal exponent| at most 45
+  static NCV_ALWAYS_INLINE rounded_decimal round_significand(uint32_t magnitude, int32_t n, bool negative) {
     return float_significant_digits(magnitude, n, negative);
   }
 };

@@ -4,17 +4,17 @@
 #include "float_format/delegate.h"
 #include "numtext.h"
 
-// X(name, format, discipline)
+// X(name, conversion, discipline)
 #define NCV_LONG_DOUBLE_FORMATTERS(X)                      \
-  X(__NCV_long_double_to_string, "%.*Lg", terminated)      \
-  X(__NCV_long_double_to_string_e, "%.*Le", terminated)    \
-  X(__NCV_long_double_to_string_f, "%.*Lf", terminated)    \
-  X(__NCV_ld_to_str, "%.*Lg", copy)                        \
-  X(__NCV_ld_to_str_e, "%.*Le", copy)                      \
-  X(__NCV_ld_to_str_f, "%.*Lf", copy)
+  X(__NCV_long_double_to_string, general, terminated)      \
+  X(__NCV_long_double_to_string_e, exponential, terminated)    \
+  X(__NCV_long_double_to_string_f, fixed, terminated)    \
+  X(__NCV_ld_to_str, general, copy)                        \
+  X(__NCV_ld_to_str_e, exponential, copy)                      \
+  X(__NCV_ld_to_str_f, fixed, copy)
 
-#define NCV_DEFINE_LONG_DOUBLE_FORMATTER(name, format, disc)                              \
+#define NCV_DEFINE_LONG_DOUBLE_FORMATTER(name, conv, disc)                              \
   NCV_EXPORT int32_t name(char* buf, size_t cap, int32_t precision, long double value) { \
-    return ncv::delegate_print<ncv::discipline::disc>(buf, cap, format, precision, value); \
+    return ncv::delegate_print<ncv::discipline::disc>(buf, cap, ncv::conversion::conv, precision, value); \
   }
 NCV_LONG_DOUBLE_FORMATTERS(NCV_DEFINE_LONG_DOUBLE_FORMATTER)

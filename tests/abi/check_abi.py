@@ -53,10 +53,12 @@ def writable_sections(lib):
 
 # The libc and runtime functions the library may call: integer parsers need errno and
 # the locale's character classes; the float text parsers the word and payload helpers;
-# the delegated formatters the fortified print entries, malloc, free and the copy.
+# the delegated formatters the fortified print entries, malloc, free and the copy, and
+# the locale calls that print them with "." as the decimal point in every locale.
 ALLOWED_IMPORTS = {
     "__errno_location", "__ctype_b_loc", "__ctype_tolower_loc", "strncasecmp", "strtoull",
     "__snprintf_chk", "__vsnprintf_chk", "malloc", "free", "__stack_chk_fail",
+    "nl_langinfo", "newlocale", "uselocale", "freelocale",
     "_orvel_fast_memcpy", "__orvel_cpu_feature_indicator_x", "__orvel_cpu_features_init_x",
 }
 
