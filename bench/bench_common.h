@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // What the benchmarks share: the input sets, the check of every candidate against the
 // oracle before anything is timed, and the registration. A benchmark is named
 // "family/inputs/candidate"; report.py reads the medians of a run by those three parts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // float, double and long double to "%.*g", "%.*e" and "%.*f" text and decimal text back,
 // beside glibc (snprintf, strtod, strtof, strtold), libstdc++ (std::to_chars with a
 // precision, std::from_chars), fmt, double-conversion and fast_float. The oracles are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integers to and from decimal, octal and hexadecimal text, beside glibc (snprintf,
 // strtoull, strtol, strtoll), libstdc++ (std::to_chars, std::from_chars), fmt and abseil.
 // The oracle is snprintf for the texts and the generated value for the parsers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One process for every family, so that random interleaving mixes all candidates. The
 // checks run while the benchmarks are registered; any mismatch ends the run before
 // anything is timed.

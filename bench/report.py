@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns one benchmark run (JSON, with repetitions) into bench/results.md and
 bench/results.svg: the median ns per conversion of every candidate, its ratio to libc
 and to the fastest peer, and the library's targets with a mark whether each is met.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The subcommands and what they share: the choice of a table entry and the loop over
 // values given as arguments or read from standard input.
 #ifndef NUMTEXT_CLI_COMMANDS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numtext format: values to text through the library's formatters.
 #include <fenv.h>
 #include <string.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Buffered standard output, diagnostics, and the line reader of the streaming filters.
 #ifndef NUMTEXT_CLI_IO_H
 #define NUMTEXT_CLI_IO_H

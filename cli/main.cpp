@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numtext: shows what libnumtext does with a value or a text, beside glibc's answer.
 #include <string.h>
 

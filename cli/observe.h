@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // What a formatting call does to the caller's buffer: which bytes it writes, with what,
 // and its result.
 #ifndef NUMTEXT_CLI_OBSERVE_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Command-line scanning shared by the subcommands, and the options both of them take.
 #ifndef NUMTEXT_CLI_OPTIONS_H
 #define NUMTEXT_CLI_OPTIONS_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // glibc's answer to the same question, for --compare.
 #ifndef NUMTEXT_CLI_ORACLE_H
 #define NUMTEXT_CLI_ORACLE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numtext parse: texts to values through the library's parsers.
 #include <errno.h>
 #include <fenv.h>

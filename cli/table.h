@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The conversions the tool can run: one table of formatters and one of parsers, each
 // line naming a library function by its type, radix or style, and discipline or input
 // form. The option checks and the help texts follow what these tables hold (a family

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The values the user asks to format, read with libc's own conversions, and the
 // display of values and bit patterns.
 #ifndef NUMTEXT_CLI_VALUES_H

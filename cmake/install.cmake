@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation: the library with its SONAME links, the processor support runtime it
 # needs, the public header, the tool, the manual pages, a pkg-config file and a CMake
 # package (find_package(numtext) gives numtext::numtext). Internal headers stay out.

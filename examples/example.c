@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A few conversions under both output disciplines. */
 #include <stdio.h>
 #include <string.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Floating-point formatting: the three styles of printf, a buffer sized by the
  * header's macro, and the full length returned when the buffer is too small. */
 #include <stdio.h>

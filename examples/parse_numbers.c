@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Parsing: integers and doubles from zero-terminated text, the end pointer walking
  * along a line of numbers, and errno telling a saturated result from a true one. */
 #include <errno.h>

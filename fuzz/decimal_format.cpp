@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal integer formatters: every name of each of the eight conversions (the
 // dispatcher, its ".A" and ".P" targets, "_generic" and "_sse4") against snprintf's
 // "%d", "%u", "%lld" and "%llu", for the capacity the input picks and for every

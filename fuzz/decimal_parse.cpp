@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal integer parsers: every name of each of the eight conversions (dispatcher,
 // ".A", ".P", "_generic", "_sse4") against the model of the rules, which gives the
 // result, errno and end pointer; the text sits at the end of an allocation of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Double formatters: the three styles in both disciplines against glibc's "%.*g",
 // "%.*e" and "%.*f" under the rounding direction, precision and capacity the input
 // picks (precisions from -399 to 399: the native ones and those handed to libc).

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The processor feature word as a fuzzed input: the dispatched names then run their
 // portable path (carried in place by the formatting dispatchers) as well as the
 // SSE4.2 one, whatever the processor. The "_sse4" names are still called directly, so

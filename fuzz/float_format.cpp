@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Float formatters: the three styles in both disciplines against glibc's "%.*g",
 // "%.*e" and "%.*f" of the value widened to double, under the rounding direction,
 // precision and capacity the input picks (native precisions up to 9, 8 and 6, and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The checks of the floating-point formatters, shared by the float, double and long
 // double targets: under the rounding direction the input picks, a formatter's result
 // and bytes against glibc's snprintf with the same conversion and precision, in an

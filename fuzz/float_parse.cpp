@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Float, double and long double parsers, text and digit-run forms, under the rounding
 // direction the input picks:
 // - bits, end pointer and errno against the exact model of the parsing rules (powers

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // What every fuzz target shares: a reader that cuts the fuzzer's bytes into the
 // arguments of a call, rounding directions, and the failure report. A failed check
 // prints what was called and what differed, then aborts, so libFuzzer keeps the input.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The checks of the integer formatters, shared by the decimal and the octal/hexadecimal
 // targets: a formatter's result and bytes against snprintf's text under its discipline,
 // with the buffer ending at a PROT_NONE page and 16 marked bytes in front of it; bytes

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The integer parsers' rules, modelled apart from the library, and the checks that the
 // decimal and the octal/hexadecimal parse targets share: a parser against the model on
 // a text placed at the end of an allocation of its exact size, for the text's own

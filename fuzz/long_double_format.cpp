@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long double formatters: the three styles in both disciplines, all printed through
 // libc, against glibc's "%.*Lg", "%.*Le" and "%.*Lf" under the rounding direction,
 // precision and capacity the input picks; every 80-bit pattern, the ones that are not

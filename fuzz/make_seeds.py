@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the hand-chosen seed inputs of every fuzz target into fuzz/corpus/<target>/.
 
 Each seed is named after what it holds; the byte layouts are those stated at the top of

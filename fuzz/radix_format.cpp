@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Octal and hexadecimal formatters: the sixteen functions against snprintf's "%llo"
 // and "%llx" of the magnitude after a "-" for negative values, for the capacity the
 // input picks and every capacity from 0 to L + 2, the buffer against a guard page;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Octal and hexadecimal parsers: the sixteen functions against the model of the rules
 // (digits of the radix in either case, no prefix, the same largest magnitude for both
 // signs), result, errno and end pointer, the text at the end of an allocation of its

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * numtext.h - fast number <-> text conversions.
  *

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* liborvlc.so.5: processor feature word, its initialiser and a plain memory copy.
    Built freestanding: it needs no other library. */
 #include "orvlc.h"

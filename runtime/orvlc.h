@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The processor support runtime liborvlc.so.5: the three names libnumtext uses. */
 #ifndef ORVLC_H
 #define ORVLC_H

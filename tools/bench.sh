@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks (Release, in build-bench) and runs every family beside its peers:
 # 15 repetitions of 0.1 s each in random interleaving, medians only. Takes about 20
 # minutes. From the one run it writes bench/results.md, bench/results.svg and the

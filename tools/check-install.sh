@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs into a temporary prefix, checks the installed layout, moves the prefix
 # elsewhere (every path in it must be relative), and builds and runs a small C program
 # against it through pkg-config and through find_package(numtext).

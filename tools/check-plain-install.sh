@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's install as a new user runs it, on a machine with only a compiler, CMake,
 # Ninja and Python 3: a fresh clone of the committed tree, then
 #   cmake -S . -B build -G Ninja && cmake --build build && cmake --install build

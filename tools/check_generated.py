@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Regenerates every table into a scratch tree and fails on any difference from the
 committed copies. Run by ctest; every tools/gen_*_tables.py takes part."""
 import filecmp

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CI: builds the benchmarks in build-ci-bench and runs every one of them for a moment.
 # All output checks run in full before anything is timed, so a candidate that gives a
 # wrong text or value fails this script; the timings themselves are not looked at.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CI: every default test's memcheck twin (ctest label memcheck) in build-memcheck (another
 # directory with BUILD_DIR=...): valgrind memcheck with full leak checking; any invalid
 # access, use of an uninitialised value or leak fails the twin.

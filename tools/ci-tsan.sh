@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CI: the concurrency and dispatch tests under ThreadSanitizer, in build-tsan (another
 # directory with BUILD_DIR=...; the compiler from CC/CXX as usual). Any report fails.
 set -euo pipefail

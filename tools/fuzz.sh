@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets in build-fuzz (clang, ASan+UBSan, coverage on the
 # library) and fuzzes every target, at most 8 at a time, from its seed corpus in
 # fuzz/corpus/<target> plus the inputs earlier runs kept in build-fuzz/corpus/<target>.

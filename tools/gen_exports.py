@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Expands src/exports.list into the linker version script and the flat list of
 exported names (one "name binding" pair per line) that the exported-name test reads."""
 import sys

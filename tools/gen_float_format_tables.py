@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Read-only tables of the binary-to-decimal cores and the double formatters.
 
 Every entry is computed from its rule with exact integer (and rational) arithmetic,

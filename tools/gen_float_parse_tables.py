@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Normalised powers of ten of the decimal-to-binary parsers (float, double, long double).
 
 Entry for 10^a is the integer nearest to 10^a x 2^(w - 1 - k), k = floor(log2 10^a), so

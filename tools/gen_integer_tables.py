@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Read-only tables of the integer formatters and parsers: decimal, octal and
 hexadecimal digit pairs, the digit-value tables of the parsers and the factors of the
 vector decimal parser."""

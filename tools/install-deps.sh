@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages a job needs that are missing, when run as root.
 #   install-deps.sh examples   the library, the tool and the examples: a compiler,
 #                              CMake, Ninja and Python 3

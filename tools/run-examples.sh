@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds what the main job needs (the library, the numtext tool and the examples; no
 # tests, no benchmarks) and runs it: the example programs, then the tool on a few
 # telling examples.

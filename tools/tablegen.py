@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Helpers shared by the table generators: command line, output formatting, checks."""
 import argparse
 import os

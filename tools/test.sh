@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the library and the tests (and the benchmarks, where their peers are installed)
 # and runs the default (quick) test suite. Long sweeps: ctest -L long.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The call floor of the integer benchmarks: the least a call into a dispatched shared
 // library costs, measured the way the library's dispatched names are reached. Built by
 // bench/ only, never installed.

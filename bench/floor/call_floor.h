@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The call floor library (bench/floor/call_floor.cpp): one digit written or read behind
 // the same kind of dispatch as libnumtext's dispatched names.
 #ifndef NUMTEXT_BENCH_CALL_FLOOR_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Logarithms of powers of two and ten by a multiplication and a shift, each exact over
 // the stated range (every value checked against exact integer arithmetic by test).
 #ifndef NCV_COMMON_EXPONENT_LOGS_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The bit layout of the IEEE binary formats, named once for every converter: the
 // pattern of a value is sign | exponent field << fraction_bits | fraction, the field
 // biased by `bias`; field 0 holds zero and the subnormals, the all-ones field the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // White space for the zero-terminated parsers: the isspace class of the calling
 // thread's locale, looked up with the unsigned byte value.
 #ifndef NCV_COMMON_LOCALE_SPACE_H

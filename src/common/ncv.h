@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Shared internals of libnumtext: export macros, the two output disciplines, errno.
 #ifndef NCV_COMMON_NCV_H
 #define NCV_COMMON_NCV_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable decimal formatters under their directly callable _generic names.
 #include "decimal/integer_format.h"
 #include "decimal/decimal_names.h"

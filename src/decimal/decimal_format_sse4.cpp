@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SSE4.2 decimal formatting. Magnitudes below 1000000 take the portable digit-pair
 // procedure; larger ones are converted 8 (32-bit) or 16 (64-bit) digits at a time in
 // 32-bit vector lanes and stored as one block. Only this file is compiled for SSE4.2,

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The SSE4.2 decimal formatter (decimal_format_sse4.cpp) and its group conversion,
 // visible to the tests.
 #ifndef NCV_DECIMAL_DECIMAL_FORMAT_SSE4_H

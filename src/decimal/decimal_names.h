@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The sixteen decimal conversions that are dispatched by processor, and the
 // declarations of their five names. Each conversion B is exported as B (the weak
 // dispatcher), B.A (the portable target), B.P (the SSE4.2 target, forwarding to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable decimal parsers under their directly callable _generic names.
 #include "decimal/integer_parse.h"
 #include "dispatch/dispatched.h"

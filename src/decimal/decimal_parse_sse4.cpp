@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SSE4.2 decimal parsers. A counted text need be readable only up to the byte that
 // ends its digit run, like a terminated one, so no parser may load more than the byte
 // it tests; each digit then costs one load, one test and one multiply-add, and a

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Read-only tables of the decimal integer conversions (generated, see
 // tools/gen_integer_tables.py).
 #ifndef NCV_DECIMAL_DECIMAL_TABLES_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The portable integer formatter: one procedure for every width, radix and discipline,
 // on two roads.
 //

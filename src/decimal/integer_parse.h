@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The portable integer parser: one procedure for every width, signedness, radix and
 // input form, and the conventions that every integer parser of the library shares
 // (white space, sign, end pointer, range errors). The SSE4.2 decimal names run it too

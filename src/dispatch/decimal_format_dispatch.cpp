@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dispatchers of the eight decimal formatters. A processor with the whole dispatch
 // mask continues in B.P by a tail call through the dynamic binding of that exported
 // name; any other runs the portable procedure in place, paying no second call.

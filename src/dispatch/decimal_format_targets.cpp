@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable (B.A) and SSE4.2 (B.P) targets of the decimal formatters. B.P reaches
 // B_sse4 through the dynamic binding of that exported name, so it lives apart from it.
 #include "decimal/integer_format.h"

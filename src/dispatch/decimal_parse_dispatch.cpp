@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dispatchers of the eight decimal parsers. Both continuations are tail calls through
 // the dynamic binding of exported names: B.P on a processor with the whole dispatch
 // mask, B.A on any other.

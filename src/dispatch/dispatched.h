@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The dispatch of the sixteen decimal conversions (their names: decimal/decimal_names.h).
 #ifndef NCV_DISPATCH_DISPATCHED_H
 #define NCV_DISPATCH_DISPATCHED_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dispatch/feature_word.h"
 
 void ncv::fill_in_feature_word() {

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Reading the processor feature word of liborvlc.so.5 for dispatch.
 #ifndef NCV_DISPATCH_FEATURE_WORD_H
 #define NCV_DISPATCH_FEATURE_WORD_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The double and float binary-to-decimal cores under their internal names; the
 // procedures are in binary_to_decimal_core.h, where the formatters inline them.
 #include "float_format/binary_to_decimal.h"

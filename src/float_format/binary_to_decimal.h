@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The binary-to-decimal cores: a positive finite nonzero double or float becomes a
 // decimal significand of fixed width, its decimal exponent and a rounding hint that
 // classifies the discarded remainder. Exact for every input; no loops, no state.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The binary-to-decimal cores as inline procedures, so that the formatters run them in
 // place (k and the hint in registers, no call): __NCV_binary64_to_decimal and
 // __NCV_binary32_to_decimal are these procedures. Exact for every input; no loops, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // c99_snprintf: libc's vsnprintf under the same fortified entry as every delegated
 // print, so that it behaves as the plain function.
 #include <stdarg.h>

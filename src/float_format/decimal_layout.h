@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Laying out rounded decimal digits as printf's "%.*g", "%.*e" and "%.*f" do, under
 // either output discipline. Shared by the double and float formatters.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "float_format/delegate.h"
 
 #include <langinfo.h>

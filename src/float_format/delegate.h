@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Printing through libc, for the precisions and magnitudes the native formatters do not
 // cover and for every long double. One mechanism serves every delegated path.
 #ifndef NCV_FLOAT_FORMAT_DELEGATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six double formatters: three styles under the two disciplines.
 #include "float_format/double_format.h"
 

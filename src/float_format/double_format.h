@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The formatters of the three printf styles, one procedure per style, each a template
 // over the output discipline and, for the general and exponential styles, over the
 // binary format (double here, float in float_format.cpp). The native paths take the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six float formatters. Their text is that of the double formatters for the value
 // widened to double. The general and exponential styles round the 9-digit significand
 // of __NCV_binary32_to_decimal themselves, so their native precisions stop at 9

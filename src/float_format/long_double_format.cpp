@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long double formatters. Every value goes to libc's print, whose "L" conversions
 // read the x87 80-bit extended format; the precision argument passes unchanged (libc
 // reads a negative one as 6). The two disciplines are those of the delegation.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The decimal scaling steps: a decimal significand times a normalised power of ten
 // from a table, as a scaled binary value for the final rounding.
 #ifndef NCV_FLOAT_PARSE_DECIMAL_SCALING_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The decimal readers shared by the float, double and long double parsers: a counted
 // run of digits with a separate exponent, and a zero-terminated text with white space,
 // sign, point, exponent and the infinity and NaN words. A Format supplies the digit

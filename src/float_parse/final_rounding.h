@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The final rounding of the decimal-to-binary parsers as inline procedures, so that a
 // parser's common case (a result in the normal range) needs no call; the internal
 // routines of round_and_signal.cpp are the same procedures out of line. Every rounding

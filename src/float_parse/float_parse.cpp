@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal text to float, double and long double: one reader for each input form,
 // instantiated per format.
 #include "float_parse/decimal_scaling.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Normalised powers of ten of the decimal-to-binary parsers (generated, see
 // tools/gen_float_parse_tables.py) and the binary exponents that go with them.
 #ifndef NCV_FLOAT_PARSE_FLOAT_PARSE_TABLES_H

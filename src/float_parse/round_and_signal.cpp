@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The final rounding routines out of line (the procedures are in final_rounding.h).
 #include "float_parse/final_rounding.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The last step of every decimal-to-binary conversion: a scaled binary value rounded
 // once to float, double or long double in the caller's rounding direction, with
 // subnormals, infinities and range errors at the ends of the range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sixteen octal and hexadecimal formatters: the portable integer formatter with
 // the digit pairs of the radix.
 #include "numtext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sixteen octal and hexadecimal parsers: the portable integer parser with the
 // digits of the radix.
 #include "numtext.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Read-only tables of the octal and hexadecimal conversions (generated, see
 // tools/gen_integer_tables.py).
 #ifndef NCV_RADIX_RADIX_TABLES_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Octal and hexadecimal for the integer formatter and parser templates: digit pairs by
 // mask and shift, digits by table, and a range test that needs no last-digit check.
 #ifndef NCV_RADIX_RADIX_TRAITS_H

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The binary interface of libnumtext.so and liborvlc.so.5: the exact exported name set
 and bindings, the NEEDED list, immediate binding, no writable data of the library's own,
 the libc functions it may call, and no instruction beyond SSE2 outside the *_sse4 objects.

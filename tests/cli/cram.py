@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Golden-output tests of the numtext tool, in the manner of cram.
 
 A test file holds commands and the output they must give:

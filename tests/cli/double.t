@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 Doubles in the three styles of printf, at the default precision 6 and others.
 
   $ numtext format 0.1 1e23 -1.5 1234567 1e-4 1e-5 inf -inf nan -nan -0

@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 Every bad option, value or range gives one line on standard error naming the argument,
 and exit status 2; output before it stays.
 

@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 Texts to double: the value, its bit pattern, the bytes consumed and errno.
 
   $ numtext parse '  -1.5e3' 1e 1e+ 1ex .5 -.5e1 5. abc - . +-5 ''

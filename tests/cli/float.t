@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 float: the text of the value widened to double, from fewer digits.
 
   $ numtext format -t float -p 9 0.1 3.4028235e38 1.4e-45

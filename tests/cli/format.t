@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 numtext format: the text alone, one line per value, from arguments or standard input.
 
   $ numtext format -t int32 -- -12345 0 2147483647 -2147483648

@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 The help of the tool and of each command lists only the families the library has.
 
   $ numtext --help

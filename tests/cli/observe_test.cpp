@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's byte view: which bytes a call wrote, and how they are shown. A fault here
 // would make numtext misreport the library, so the fakes below write what a faulty
 // formatter might.

@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 numtext parse: the value, its bit pattern, the bytes consumed and errno.
 
   $ numtext parse -t int32 2147483647 2147483648 -- -2147483648 -2147483649 -21474836480

@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 Octal and hexadecimal formatting: the digits of the magnitude, a minus sign for a
 negative value, lower-case letters, never a prefix.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every family called from sixteen threads at once, each thread in its own rounding
 // direction and its own locale, every round starting with the processor feature word
 // at zero so that the threads' first dispatched calls race to have it filled in.

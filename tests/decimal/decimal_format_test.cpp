@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eight decimal formatters under all five names: exact bytes and results of both
 // disciplines at every capacity, the vector path's filler, agreement of the paths on
 // random values, and no write outside the buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full road of the integer formatters (digits counted, pairs written from the back
 // straight into the buffer, taken when the capacity holds the whole text) against the
 // careful road, the digit-area procedure that the full road replaced for those

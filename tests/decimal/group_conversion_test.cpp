@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four-digit group conversion of the vector formatter, over its whole domain.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal parsers on tables of edge cases, each case through all five names of
 // every parser it applies to: result, errno (set to a marker before each call), end
 // pointer, and the same result and errno with a null end argument.

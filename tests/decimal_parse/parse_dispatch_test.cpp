@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal parsers' dispatchers continue through the dynamic binding of the
 // exported target names. This executable defines "__NCV_str_to_i.A" and
 // "__NCV_str_to_i.P" itself, and "__NCV_string_to_uint64_sse4"; the library's calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exhaustive sweeps (label long): every text of up to seven bytes over an alphabet that
 // holds every class of byte the parsers tell apart, through every parser against the
 // model; and the text of every 32-bit value through the 32-bit decimal parsers.

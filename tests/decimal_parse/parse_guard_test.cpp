@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No decimal parser reads outside its text, on either path: texts end right before a
 // PROT_NONE page.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // An independent model of the integer parsing rules, a random corpus of texts from a
 // grammar, and the comparison of a parser with the model on one text.
 #ifndef NUMTEXT_TEST_PARSE_MODEL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every name of every decimal parser against the independent model of the parsing
 // rules, on a random corpus of texts from a grammar: white space, zero to two signs,
 // zero runs, 0 to 25 significant digits or a value near a limit, trailing junk (zero

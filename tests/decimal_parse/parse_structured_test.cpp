@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every integer parser (the five names of each decimal parser, the octal and
 // hexadecimal parsers) against the independent model on an enumerated, not sampled,
 // set of texts: every digit-run length 0 to 25 after every zero-run length 0 to 25,

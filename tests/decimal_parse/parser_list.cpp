@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parser_list.h"
 
 namespace test {

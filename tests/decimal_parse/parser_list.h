@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Every exported integer parser as one uniform callable, for tests that run the same
 // cases through all of them: the five names of each decimal parser and the sixteen
 // octal and hexadecimal parsers.

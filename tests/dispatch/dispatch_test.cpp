@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processor dispatch of the decimal formatters, observed from outside the library.
 // This executable defines "__NCV_int_to_string.P" and "__NCV_ull_to_str.P" and the
 // runtime's initialiser itself; being exported, its definitions interpose the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long sweep of the cores against the exact model: every positive finite float, and a
 // large sample of random double patterns, spread over all processors.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The binary-to-decimal cores against the exact model: literal cases, every power of
 // two, the neighbours of every power of ten, subnormals, extremes and random patterns.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The objects of the binary-to-decimal cores and the double and float formatters reference no
 libc function but the fortified print entry (for the delegated terminated paths): the
 compiler has emitted no memcpy, memset or other library call into the native code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The delegated prints' own rules: texts longer than INT_MAX are refused at once with
 // EOVERFLOW, exactly from the length that no longer fits; and every float, double and
 // long double formatter prints "." in a locale whose decimal point is another, leaving

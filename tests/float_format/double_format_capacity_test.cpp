@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Capacities 0, 1, L, L + 1, SIZE_MAX and a large one under both disciplines, on native
 // and delegated paths, with buffers that end right at a PROT_NONE page: a write past
 // the capacity (or past L + 1 with SIZE_MAX) faults. The bytes after the written run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stated cases of the double formatters, literally, and the peer vectors of the shared
 // test data as a fixed corpus (each also against glibc in all four directions).
 #include <gtest/gtest.h>

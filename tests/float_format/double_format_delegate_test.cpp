@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The delegated paths: libc prints, the "_str" functions through a staging buffer.
 // A capacity far above the text must not size the staging buffer (SIZE_MAX would wrap
 // capacity + 1 to 0) nor let more than L + 1 bytes reach the caller, and the bytes

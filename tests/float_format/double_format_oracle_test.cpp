@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six double formatters against glibc's snprintf in all four rounding directions:
 // every style at precision -1 and 0 up to beyond its native limit (so that native and
 // delegated paths both run), on the sample of printf_oracle.h. Each call gets a buffer

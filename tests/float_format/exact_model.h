@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // An exact model of the binary-to-decimal contracts, written from the contracts alone:
 // the value and the power of ten are formed as big integers, and the significand and
 // remainder come from an exact long division.

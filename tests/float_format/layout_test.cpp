@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of the native float layout against plain models: the parallel-lane digit
 // split over every 8-digit value, the digit strings of every count, the exact-length
 // stores, the exponent, and the logarithm shortcuts over their whole stated ranges

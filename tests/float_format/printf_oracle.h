@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // glibc's snprintf as the oracle of the double formatters: the three styles with
 // their two functions each, the four rounding directions, expected bytes under both
 // disciplines, and the inputs that exercise the formatters' hard cases.

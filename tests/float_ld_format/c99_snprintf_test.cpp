@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // c99_snprintf against libc's snprintf with the same arguments: text, result and the
 // terminated discipline for every capacity of interest.
 #include <stdint.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every float bit pattern through the general and exponential styles against glibc:
 // every native precision under round-to-nearest, and precision 6 and the top native
 // precision under each directed rounding (with the exponential precision 5 that gives

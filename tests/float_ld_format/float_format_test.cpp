@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six float formatters against glibc's snprintf of the value widened to double:
 // listed cases with their texts, a table of values under every precision of the native
 // and delegated paths, every rounding direction and every capacity of interest, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "float_sweep.h"
 
 #include <fenv.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Sweeps of the float formatters over many bit patterns against glibc's snprintf of the
 // value widened to double, spread over every processor. Each (pattern, style,
 // precision, rounding direction) is one check of both disciplines with a capacity that

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Checking a floating-point formatter against a text from libc: the bytes each
 // discipline must write for every capacity of interest, into a buffer that ends at a
 // PROT_NONE page, with every byte around the written run checked to be untouched.

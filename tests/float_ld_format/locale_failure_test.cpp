@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the C locale for a delegated print cannot be had under a comma locale, nothing
 // is printed with the wrong point: the terminated formatters return -1 and write only
 // the zero byte, the copy formatters return 0 and write nothing, and the caller's locale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long double formatters against libc's "%.*L" conversions, on listed cases and on
 // random extended values, under every rounding direction, both disciplines and every
 // capacity of interest.

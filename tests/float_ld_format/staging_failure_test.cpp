@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copy-discipline formatters that print through libc stage the text in a heap
 // buffer. When that allocation fails they must return 0 and leave the caller's buffer
 // untouched. This test interposes malloc: while `refusing` is set, every call made from

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Rounding directions and errno markers for the parser tests.
 #ifndef NUMTEXT_TEST_FLOAT_PARSE_FP_ENV_H
 #define NUMTEXT_TEST_FLOAT_PARSE_FP_ENV_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts with more digits than an int can count (over 2^31): the digit and exponent
 // counters must stay exact. The text is one block of '0' characters mapped again and
 // again (copy on write where a digit or the exponent is written), ending right before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "float_parse/model.h"
 
 #include <fenv.h>

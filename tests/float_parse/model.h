@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // A slow, exact model of the decimal parsers, written apart from the library: powers
 // of ten from big integers, rounding by integer arithmetic in each direction, and a
 // scanner that first cuts the text into its parts and then counts digits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parsers on tables of edge cases: bit patterns, end pointer offsets and errno
 // (set to a marker before each call). Every text ends right before a PROT_NONE page
 // (its terminator the last readable byte; a digit run its count-th character), so a

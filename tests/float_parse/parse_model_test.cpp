@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random texts and digit runs against the exact model, bit for bit, with end pointers
 // and errno, in all four rounding directions; every text ends right before a
 // PROT_NONE page. Beside it, the distance from glibc's correctly rounded strtof,

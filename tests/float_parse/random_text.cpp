@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "float_parse/random_text.h"
 
 #include <algorithm>

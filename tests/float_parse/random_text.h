@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Random texts and digit runs for the parsers: white space, signs, 0 to 45 digits,
 // points anywhere, leading and trailing zeros, every exponent form, magnitudes near
 // the overflow, underflow and subnormal boundaries of a format, the infinity and NaN

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The final rounding routines called directly: the range ends in all four directions
 // (bit patterns, errno, and for long double the x87 overflow and underflow flags),
 // and random scaled values against the exact model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parsers' shortcuts beside the procedures they stand for, in all four rounding
 // directions, with the floating-point flags:
 // - the inline final rounding (its scaled road and the exponent-field road) against

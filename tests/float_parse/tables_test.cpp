@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry of the three power-of-ten tables and the binary exponent estimates,
 // against big-integer powers of ten computed here.
 #include <gtest/gtest.h>

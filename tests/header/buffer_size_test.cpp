@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The buffer-size macros of numtext.h: each is exactly the longest text of its family
 // plus the zero byte. The extreme values below reach the longest text; random values in
 // every rounding direction must never need more.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The public header on its own, included first and twice, in strict ISO C: a
  * declaration that needs a GNU extension, another header or a prototype-less form
  * fails the compile. */

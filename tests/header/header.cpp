@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The public header from C++: it compiles cleanly, and its names link with C linkage
 // (a mangled declaration would not find the library's symbols).
 #include "numtext.h"

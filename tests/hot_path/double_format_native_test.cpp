@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the double formatters stop being native: the native paths call neither libc's
 // print nor malloc nor the runtime's copy routine, and the delegated ones print through
 // libc (the "_str" functions with one staging allocation, one copy and one release).

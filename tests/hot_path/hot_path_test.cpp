@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native paths of every family call nothing that interpose.h counts: every exported
 // name of the decimal and radix integer conversions, the float and double formatters at
 // their native precisions and magnitudes, and the float parsers (NaN payloads aside),

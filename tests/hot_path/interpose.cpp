@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counting definitions of the entries listed in interpose.h. Each counts, then does
 // the work through libc's own entry (found with dlsym(RTLD_NEXT), or its __libc_ name
 // for the allocator); memcpy and memset are byte loops of their own, compiled so that

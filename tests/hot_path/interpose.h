@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Counts the calls that a conversion makes into the allocator, libc's print and parse
 // entries, the runtime's copy routine and memcpy/memset. The test executable defines
 // those names itself (interpose.cpp) and exports them, so the library's references bind

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A program built against an installed libnumtext, through pkg-config and through
  * find_package(numtext): it must compile from the installed header, link, find the
  * library and its runtime when it runs, and get the right answers. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sixteen octal and hexadecimal formatters: texts against snprintf's "%llo" and
 // "%llx" of the magnitude after a "-", every capacity from 0 to L + 2 under both
 // disciplines, bytes after the written run unchanged, and buffers that end right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sixteen octal and hexadecimal parsers: tables of edge cases, the independent
 // model on a random corpus, texts against PROT_NONE pages, and a round trip through
 // the formatters of the same radix.

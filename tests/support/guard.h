@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Buffers and texts that end right before a PROT_NONE page, so that any access past
 // their end faults.
 #ifndef NUMTEXT_TEST_GUARD_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The lists of dispatched conversions and the declarations of their names that C
 // cannot spell ("B.A", "B.P"), shared with the library so that the tests run through
 // exactly the names it defines.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Seeded random numbers for the random tests; the seed is printed on failure.
 #ifndef NUMTEXT_TEST_RANDOM_H
 #define NUMTEXT_TEST_RANDOM_H
