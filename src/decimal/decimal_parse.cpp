@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The portable decimal parsers under their directly callable _generic names.
 #include "decimal/integer_parse.h"
-#include "dispatch/dispatched.h"
+#include "decimal/decimal_names.h"
 #include "numtext.h"
 
 #define NCV_DEFINE_GENERIC_PARSER(base, T, form)                                         \

@@ -9,7 +9,7 @@
 // Only this file is compiled for SSE4.2, and only through per-function target
 // attributes, so the rest of the library runs on every x86-64.
 #include "decimal/integer_parse.h"
-#include "dispatch/dispatched.h"
+#include "decimal/decimal_names.h"
 #include "numtext.h"
 
 #define NCV_SSE4 __attribute__((target("sse4.2,popcnt")))
