@@ -2,11 +2,14 @@
 // The bit layout of the IEEE binary formats, named once for every converter: the
 // pattern of a value is sign | exponent field << fraction_bits | fraction, the field
 // biased by `bias`; field 0 holds zero and the subnormals, the all-ones field the
-// infinities (fraction 0) and the NaNs.
+// infinities (fraction 0) and the NaNs. The x87 extended format, which keeps its integer
+// bit, is taken apart by its own fields at the end.
 #ifndef NCV_COMMON_IEEE_TRAITS_H
 #define NCV_COMMON_IEEE_TRAITS_H
 
 #include <stdint.h>
+
+#include "common/ncv.h"
 
 namespace ncv {
 
@@ -38,6 +41,25 @@ static_assert(binary64_layout::bias == 1023 && binary64_layout::infinity == 0x7f
 static_assert(binary64_layout::min_binary_exponent == -1074);
 static_assert(binary32_layout::bias == 127 && binary32_layout::infinity == 0x7f800000);
 static_assert(binary32_layout::min_binary_exponent == -149);
+
+// x87 extended values are assembled and taken apart field by field: sign and 15-bit
+// exponent field (bias x87_bias) in one word, the significand with its integer bit.
+struct x87_fields {
+  uint64_t significand;
+  uint16_t sign_exponent;
+  uint16_t padding[3];
+};
+static_assert(sizeof(x87_fields) == sizeof(long double));
+
+inline constexpr int x87_bias = 16383;
+inline constexpr unsigned x87_max_field = 0x7fff;
+inline constexpr uint64_t integer_bit = uint64_t(1) << 63;
+
+NCV_ALWAYS_INLINE long double make_x87(unsigned sign_exponent, uint64_t significand) {
+  return bit_cast<long double>(x87_fields{significand, uint16_t(sign_exponent), {0, 0, 0}});
+}
+
+NCV_ALWAYS_INLINE x87_fields fields_of(long double v) { return bit_cast<x87_fields>(v); }
 
 }  // namespace ncv
 

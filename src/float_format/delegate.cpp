@@ -68,12 +68,7 @@ int32_t print_checked(char* buf, size_t cap, conversion c, int32_t precision, Va
 
 // NaNs and infinities by their exponent field (all ones), not by arithmetic.
 bool finite(double v) { return (bit_cast<uint64_t>(v) & binary64_layout::infinity) != binary64_layout::infinity; }
-bool finite(long double v) {
-  unsigned char bytes[sizeof v];
-  __builtin_memcpy(bytes, &v, sizeof v);
-  unsigned sign_and_exponent = unsigned(bytes[8]) | unsigned(bytes[9]) << 8;  // x87: bytes 8-9
-  return (sign_and_exponent & 0x7fff) != 0x7fff;
-}
+bool finite(long double v) { return (fields_of(v).sign_exponent & x87_max_field) != x87_max_field; }
 
 bool radix_is_point() {
   const char* radix = nl_langinfo(RADIXCHAR);

@@ -58,7 +58,7 @@ NCV_ALWAYS_INLINE long double decimal_to_x87(int sign, uint64_t v, int e) {
     int s = __builtin_clzll(v);
     int e0 = binary_exponent_of_pow10_wide(e) + 1 - s;
     if (e0 >= x87_inline_min && e0 <= x87_inline_max) {
-      long double scale = make_x87(unsigned(e0 + 64 + 16383), integer_bit);
+      long double scale = make_x87(unsigned(e0 + 64 + x87_bias), integer_bit);
       uint128 p = product_96(v << s, __string_to_long_double_tbl[e - long_double_table_min]);
       long double high = (long double)p.high * 0x1p-64L, low = (long double)p.low * 0x1p-128L;
       if (sign & 1) {

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "common/ieee_traits.h"
 #include "common/ncv.h"
 
 // The value is (s + l / 2^64) x 2^e, negative when the lowest bit of sign is set;
@@ -36,23 +37,6 @@ NCV_ALWAYS_INLINE F opaque(F v) {
     __asm__("" : "+t"(v));
   return v;
 }
-
-// x87 extended values are assembled and taken apart field by field: sign and 15-bit
-// exponent field (bias 16383) in one word, the significand with its integer bit.
-struct x87_fields {
-  uint64_t significand;
-  uint16_t sign_exponent;
-  uint16_t padding[3];
-};
-static_assert(sizeof(x87_fields) == sizeof(long double));
-
-inline constexpr uint64_t integer_bit = uint64_t(1) << 63;
-
-NCV_ALWAYS_INLINE long double make_x87(unsigned sign_exponent, uint64_t significand) {
-  return bit_cast<long double>(x87_fields{significand, uint16_t(sign_exponent), {0, 0, 0}});
-}
-
-NCV_ALWAYS_INLINE x87_fields fields_of(long double v) { return bit_cast<x87_fields>(v); }
 
 }  // namespace ncv
 
