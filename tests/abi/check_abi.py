@@ -32,10 +32,12 @@ def dynamic_symbols(lib):
         if len(parts) < 8 or not parts[0].rstrip(":").isdigit():
             continue
         _, _, size, typ, bind, vis, ndx, name = parts[:8]
-        name = name.split("@")[0]
+        name, _, version = name.partition("@")
+        version = version.lstrip("@")
         if not name:
             continue
-        syms[name] = (bind, typ, ndx != "UND", int(size, 0) if size.isdigit() else size)
+        syms[name] = (bind, typ, ndx != "UND", int(size, 0) if size.isdigit() else size,
+                      version)
     return syms
 
 
@@ -74,10 +76,12 @@ NEWER = re.compile(
 
 def check_libnumtext(lib, names_file):
     expected = {}
+    nodes = {}
     with open(names_file) as f:
         for line in f:
-            name, binding = line.split()
+            name, binding, node = line.split()
             expected[name] = "WEAK" if binding == "weak" else "GLOBAL"
+            nodes[name] = node
     syms = dynamic_symbols(lib)
     defined = {n: s for n, s in syms.items() if s[2] and s[1] != "OBJECT" or (s[2] and s[1] == "OBJECT")}
     defined = {n: s for n, s in defined.items() if not re.fullmatch(r"NUMTEXT_\w+", n)}
@@ -90,6 +94,8 @@ def check_libnumtext(lib, names_file):
             fail(f"{n} is {defined[n][0]}, expected {expected[n]}")
         if defined[n][1] != "FUNC":
             fail(f"{n} is not a function ({defined[n][1]})")
+        if defined[n][4] != nodes[n]:
+            fail(f"{n} has version {defined[n][4]!r}, expected {nodes[n]}")
     imports = {n for n, s in syms.items() if not s[2]}
     for n in sorted(imports - ALLOWED_IMPORTS):
         fail(f"imports {n}, which the library must not call")
@@ -142,9 +148,10 @@ def check_portable_objects(objdir):
     print(f"{len(objs)} portable objects checked")
 
 
-# The library's whole interface: sixteen dispatched conversions under five names each,
-# 32 radix conversions, 18 floating-point formatters, 6 floating-point parsers and
-# c99_snprintf.
+# The first version's whole interface: sixteen dispatched conversions under five names
+# each, 32 radix conversions, 18 floating-point formatters, 6 floating-point parsers and
+# c99_snprintf. Later names go in later version nodes, never in this one.
+FIRST_NODE = "NUMTEXT_1"
 EXPECTED_NAME_COUNT = 137
 
 
@@ -152,7 +159,9 @@ def check_header(header, names_file):
     """Every exported name that C can spell is declared in the public header, and the
     header declares nothing else."""
     with open(names_file) as f:
-        exported = {line.split()[0] for line in f}
+        rows = [line.split() for line in f]
+    exported = {row[0] for row in rows}
+    first = [row[0] for row in rows if row[2] == FIRST_NODE]
     spellable = {n for n in exported if "." not in n}
     text = re.sub(r"/\*.*?\*/", "", open(header).read(), flags=re.S)
     declared = set(re.findall(r"\b(__NCV_\w+|c99_snprintf)\s*\(", text))
@@ -160,8 +169,8 @@ def check_header(header, names_file):
         fail(f"{n} is exported but not declared in numtext.h")
     for n in sorted(declared - spellable):
         fail(f"numtext.h declares {n}, which is not exported")
-    if len(exported) != EXPECTED_NAME_COUNT:
-        fail(f"{len(exported)} exported names, the interface has {EXPECTED_NAME_COUNT}")
+    if len(first) != EXPECTED_NAME_COUNT:
+        fail(f"{len(first)} names in {FIRST_NODE}, its interface has {EXPECTED_NAME_COUNT}")
 
 
 def main():
