@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four shortest formatters: double and float under the two disciplines. The text
 // is the shortest decimal of src/shortest/shortest_core.h laid out as std::to_chars
 // without format or precision lays it out: fixed or exponential, whichever is shorter
