@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four shortest formatters against std::to_chars(first, last, value) under the
 // rounding direction, type, discipline and capacity the input picks, the buffer ending
 // at a guard page.
