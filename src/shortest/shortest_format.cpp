@@ -20,10 +20,12 @@ struct format_traits<binary64_layout> {
   static constexpr int max_digits = 18;  // digits_of's width; the core gives at most 17
   static constexpr bool wide_exponents = true;
 };
+// The float's exponents (|x| <= 45) also come from the double's table of exponent
+// texts: a load in place of some 20 instructions of arithmetic per call (callgrind).
 template <>
 struct format_traits<binary32_layout> {
   static constexpr int max_digits = 9;
-  static constexpr bool wide_exponents = false;  // |exponent| at most 45
+  static constexpr bool wide_exponents = true;
 };
 
 // The number of decimal digits of 1 <= n < 2^60: (bits * 1233) >> 12 = floor(bits *
@@ -62,28 +64,26 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
   int32_t n = significant_count(d);
   int32_t x = dec.exponent + count - 1;  // the exponent of the first digit
   int32_t exponential = n + int32_t(n > 1) + (x <= -100 || x >= 100 ? 5 : 4);
-  if (x >= 0) {
-    if (n > x + 1) {  // a point among the digits: never longer than the exponential text
+  int32_t fixed = x < 0 ? n + 1 - x : n > x + 1 ? n + 1 : x + 1;
+  // The layout first: exponential for most random values, fixed for most values
+  // people print, so the branch is predicted; below it the branches on x.
+  if (fixed <= exponential) {
+    if (x < 0) {
+      store2(out, uint64_t('0') | uint64_t('.') << 8);
+      put_zeros(out + 2, -x - 1);
+      put_chars(out + 1 - x, d, 0, n);
+    } else if (n > x + 1) {  // a point among the digits
       put_chars(out, d, 0, x + 1);
       out[x + 1] = '.';
       put_chars(out + x + 2, d, x + 1, n - x - 1);
-      out[n + 1] = '\0';
-      return n + 1;
-    }
-    if (x + 1 <= exponential) {
+    } else {
       uint32_t field = Layout::field(magnitude);
       uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
       int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
       put_integer(out, c, q, x + 1);
-      out[x + 1] = '\0';
-      return x + 1;
     }
-  } else if (n + 1 - x <= exponential) {
-    store2(out, uint64_t('0') | uint64_t('.') << 8);
-    put_zeros(out + 2, -x - 1);
-    put_chars(out + 1 - x, d, 0, n);
-    out[n + 1 - x] = '\0';
-    return n + 1 - x;
+    out[fixed] = '\0';
+    return fixed;
   }
   return put_exponential<F::wide_exponents>(out, d, n - 1, x);
 }
