@@ -35,6 +35,51 @@ NCV_ALWAYS_INLINE int32_t decimal_length(uint64_t n) {
   return t + 1 - int32_t(n < double_family::tens[18 - t]);
 }
 
+// The digit characters of the core's digits s, their count and the count up to the
+// last nonzero digit.
+struct shortest_digits {
+  digit_chars d;
+  int32_t count, n;
+};
+
+// A float's s (at most 9 digits) by the layouts' splitting. A double's s < 10^17 as a
+// field of 17 digits, leading zeros first, shifted down by the leading zeros: a shift
+// in place of the split's branch on the digit count (16 or 17 for a normal double, a
+// quarter of random doubles mispredicted), and the last nonzero digit found in the
+// field (random doubles: 0.89 to 0.70 of std::to_chars' time, bench/).
+template <int MaxDigits>
+NCV_ALWAYS_INLINE shortest_digits digits_and_counts(uint64_t s) {
+  shortest_digits r;
+  r.count = decimal_length(s);
+  if constexpr (MaxDigits == 9) {
+    r.d = digits_of<9>(s, r.count);
+    r.n = significant_count(r.d);
+  } else {
+    uint64_t h = s / 10, high = h / 100000000;
+    sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - 100000000 * high));
+    unsigned __int128 v = both.lo | (unsigned __int128)both.hi << 64;
+    uint64_t top = s - 10 * h;  // the 17th digit
+    int32_t shift = 8 * (17 - r.count);
+    if (__builtin_expect(shift >= 128, 0)) {  // one digit: the smallest subnormals
+      v = top;
+      top = 0;
+    } else if (shift != 0) {
+      v = (v >> shift) | ((unsigned __int128)top << (127 - shift)) << 1;
+      top = 0;
+    }
+    uint64_t hi = uint64_t(v >> 64), lo = uint64_t(v);
+    r.n = top != 0 ? 17 : hi != 0 ? 16 - __builtin_clzll(hi) / 8 : 8 - __builtin_clzll(lo) / 8;
+    r.d.raw[0] = lo;
+    r.d.raw[1] = hi;
+    r.d.raw[2] = top;
+    r.d.w[0] = lo | ascii_zeros;
+    r.d.w[1] = hi | ascii_zeros;
+    r.d.w[2] = top | ascii_zeros;
+    r.d.w[3] = 0;
+  }
+  return r;
+}
+
 // The integer c 2^q (no fraction: q < 0 only with q low zero bits in c), of `count`
 // digits, at most 22 (the longest fixed text that is not longer than the exponential
 // one): below 10^18 in one piece, else as floor(V / 10^9) and the last 9 digits, both
@@ -59,10 +104,10 @@ template <class Layout>
 NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude) {
   using F = format_traits<Layout>;
   decimal dec = to_decimal<Layout>(magnitude);
-  int32_t count = decimal_length(dec.digits);
-  digit_chars d = digits_of<F::max_digits>(dec.digits, count);
-  int32_t n = significant_count(d);
-  int32_t x = dec.exponent + count - 1;  // the exponent of the first digit
+  shortest_digits sd = digits_and_counts<F::max_digits>(dec.digits);
+  const digit_chars& d = sd.d;
+  int32_t n = sd.n;
+  int32_t x = dec.exponent + sd.count - 1;  // the exponent of the first digit
   int32_t exponential = n + int32_t(n > 1) + (x <= -100 || x >= 100 ? 5 : 4);
   int32_t fixed = x < 0 ? n + 1 - x : n > x + 1 ? n + 1 : x + 1;
   // The layout first: exponential for most random values, fixed for most values
