@@ -18,14 +18,10 @@ struct format_traits;
 template <>
 struct format_traits<binary64_layout> {
   static constexpr int max_digits = 18;  // digits_of's width; the core gives at most 17
-  static constexpr bool wide_exponents = true;
 };
-// The float's exponents (|x| <= 45) also come from the double's table of exponent
-// texts: a load in place of some 20 instructions of arithmetic per call (callgrind).
 template <>
 struct format_traits<binary32_layout> {
   static constexpr int max_digits = 9;
-  static constexpr bool wide_exponents = true;
 };
 
 // The number of decimal digits of 1 <= n < 2^60: (bits * 1233) >> 12 = floor(bits *
@@ -99,6 +95,28 @@ NCV_ALWAYS_INLINE void put_integer(char* out, uint64_t c, int32_t q, int32_t cou
   put_chars(out + count - 9, digits_of<18>(last, 9), 0, 9);
 }
 
+// The exponential layout: the first digit, with decimals > 0 the point and the
+// decimals, then the exponent. The decimals go in whole 8-byte stores where the bytes
+// a store writes past them lie in the exponent's text, which is written after them
+// (3 to 8 decimals: one store, 11 to 16: two): no branch on the decimals' count, which
+// random values vary from call to call. The exponent text of either type comes from
+// the double's table (a float's |x| <= 45): a load in place of some 20 instructions of
+// arithmetic per float call (callgrind).
+NCV_ALWAYS_INLINE int32_t put_shortest_exponential(char* p, const digit_chars& d, int32_t decimals, int32_t x) {
+  p[0] = char(d.w[0]);
+  if (__builtin_expect(decimals == 0, 0)) return 1 + put_double_exponent(p + 1, x);
+  p[1] = '.';
+  if (decimals >= 3 && decimals <= 8) {
+    store8(p + 2, chars_at(d, 1));
+  } else if (decimals >= 11) {
+    store8(p + 2, chars_at(d, 1));
+    store8(p + 10, chars_at(d, 9));
+  } else {
+    put_chars(p + 2, d, 1, decimals);
+  }
+  return 2 + decimals + put_double_exponent(p + 2 + decimals, x);
+}
+
 // The text of a positive finite nonzero value and its zero byte; returns its length.
 template <class Layout>
 NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude) {
@@ -130,7 +148,7 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
     out[fixed] = '\0';
     return fixed;
   }
-  return put_exponential<F::wide_exponents>(out, d, n - 1, x);
+  return put_shortest_exponential(out, d, n - 1, x);
 }
 
 template <class Layout, discipline D>
