@@ -126,27 +126,36 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
   const digit_chars& d = sd.d;
   int32_t n = sd.n;
   int32_t x = dec.exponent + sd.count - 1;  // the exponent of the first digit
-  int32_t exponential = n + int32_t(n > 1) + (x <= -100 || x >= 100 ? 5 : 4);
-  int32_t fixed = x < 0 ? n + 1 - x : n > x + 1 ? n + 1 : x + 1;
-  // The layout first: exponential for most random values, fixed for most values
-  // people print, so the branch is predicted; below it the branches on x.
-  if (fixed <= exponential) {
+  // Fixed is no longer than exponential exactly for -3 - p <= x <= n + p + 3, p = 1
+  // when there is a point after the first digit (n > 1): below 0 the fixed text has
+  // 1 - x bytes before the digits against p + 4 of point and exponent; from 0 on it
+  // is n + 1 bytes with a point among the digits (never longer), else the x + 1 of the
+  // integer against n + p + 4 (an exponent of 100 or more is never reached). One
+  // comparison: the layout is decided before any branch on x, which random values
+  // would mispredict (exponential for most of them, fixed for most values people
+  // print).
+  int32_t p = int32_t(n > 1);
+  if (uint32_t(x + 3 + p) <= uint32_t(n + 2 * p + 6)) {
+    int32_t len;
     if (x < 0) {
       store2(out, uint64_t('0') | uint64_t('.') << 8);
       put_zeros(out + 2, -x - 1);
       put_chars(out + 1 - x, d, 0, n);
+      len = n + 1 - x;
     } else if (n > x + 1) {  // a point among the digits
       put_chars(out, d, 0, x + 1);
       out[x + 1] = '.';
       put_chars(out + x + 2, d, x + 1, n - x - 1);
+      len = n + 1;
     } else {
       uint32_t field = Layout::field(magnitude);
       uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
       int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
       put_integer(out, c, q, x + 1);
+      len = x + 1;
     }
-    out[fixed] = '\0';
-    return fixed;
+    out[len] = '\0';
+    return len;
   }
   return put_shortest_exponential(out, d, n - 1, x);
 }
