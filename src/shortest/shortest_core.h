@@ -138,8 +138,10 @@ NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
   bool uin = vbl + out <= s << 2;
   bool win = (t << 2) + out <= vbr;
   if (uin != win) return {uin ? s : t, k};
+  // The nearer of the two, a tie to the even one: s or s + 1 by a sum, not a branch,
+  // which is mispredicted half the time here.
   int64_t cmp = int64_t(vb - ((s + t) << 1));  // 4v 10^-k against the midpoint 4s + 2
-  return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+  return {s + uint64_t((cmp > 0) | ((cmp == 0) & (s & 1))), k};
 }
 
 }  // namespace shortest
