@@ -30,12 +30,13 @@
 //     dropped): an exact end keeps an all-zero fraction there (the error stays below
 //     2^-68), and an inexact one is seen as inexact and floors to the same integer, as
 //     long as the exact fraction of every scaled end is 0 or lies in [2^-64, 1 - 2^-68).
-//     The Schubfach paper proves a wider gap for every double (fractions 0 or in
-//     [2^-63, 1 - 2^-67), by a continued-fraction search over the significands of each
-//     binade, for its 126-bit table cut at 2^-63); the exact scaled ends do not depend
-//     on the table, so the gap holds here. The float road multiplies by the upper 64
-//     bits of g plus one (an error below 2^-33 on ends below 2^30) and cuts at 2^-32:
-//     the exhaustive float test checks it for every float.
+//     That every double's scaled ends keep such a gap from the integers is the result
+//     of the Schubfach analysis (a continued-fraction search over each binade's
+//     significands, for its own 126-bit table and cut); it is taken from there and not
+//     re-derived here. The exact scaled ends do not depend on the table. The random
+//     and structured double tests check the outcome. The float road multiplies by the
+//     upper 64 bits of g plus one (an error below 2^-34 on ends below 2^30) and cuts
+//     at 2^-32: the exhaustive float test checks it for every float.
 //  3. s >= 10 before (a) is tried: below 10 the digit is already the shortest (only the
 //     smallest subnormals get there); the one-digit multiples of 10^(k+1) that (a)
 //     tries for 10 <= s < 100 are the smallest subnormals' (every such double is in the
