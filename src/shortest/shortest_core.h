@@ -91,10 +91,12 @@ struct traits;
 template <>
 struct traits<binary64_layout> {
   using multiply = binary64_multiply;
+  static constexpr bool per_field_table = false;
 };
 template <>
 struct traits<binary32_layout> {
   using multiply = binary32_multiply;
+  static constexpr bool per_field_table = true;  // __NCV_shortest_float_tbl
 };
 
 // The shortest, closest decimal of the positive finite nonzero value with the given
@@ -111,16 +113,26 @@ NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
   uint64_t cb = c << 2;
   uint64_t cbr = cb + 2;
   uint64_t cbl;
-  int32_t k;
-  if (__builtin_expect(fraction != 0 || field <= 1, 1)) {
+  int32_t k, h;
+  const uint64_t* g;
+  bool symmetric = fraction != 0 || field <= 1;
+  if (traits<Layout>::per_field_table && __builtin_expect(symmetric, 1)) {
+    const uint64_t* entry = __NCV_shortest_float_tbl + 2 * field;
     cbl = cb - 2;
-    k = floor_log10_pow2(q);
+    k = int32_t(uint32_t(entry[1]));
+    h = int32_t(entry[1] >> 32);
+    g = entry;  // its first word is g's upper half, all the float road reads
   } else {
-    cbl = cb - 1;  // a power of two: the value below is half as far
-    k = floor_log10_three_quarters_pow2(q);
+    if (__builtin_expect(symmetric, 1)) {
+      cbl = cb - 2;
+      k = floor_log10_pow2(q);
+    } else {
+      cbl = cb - 1;  // a power of two: the value below is half as far
+      k = floor_log10_three_quarters_pow2(q);
+    }
+    h = q + floor_log2_pow10(-k) + 1;
+    g = __NCV_shortest_pow10_tbl + 2 * (-k - pow10_min);
   }
-  int32_t h = q + floor_log2_pow10(-k) + 1;
-  const uint64_t* g = __NCV_shortest_pow10_tbl + 2 * (-k - pow10_min);
   uint64_t vb = multiply::round_to_odd(g, cb << h);
   uint64_t vbl = multiply::round_to_odd(g, cbl << h);
   uint64_t vbr = multiply::round_to_odd(g, cbr << h);
