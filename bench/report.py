@@ -30,6 +30,7 @@ FAMILIES = [
     ("double_parse", "Decimal text to double"),
     ("float_parse", "Decimal text to float"),
     ("long_double_parse", "Decimal text to long double"),
+    ("shortest_format", "double and float to their shortest round-trip text"),
 ]
 
 
@@ -76,19 +77,25 @@ TARGETS = [
     ("float_parse", ALL, FLOAT_PARSERS, 0.8, ["fast_float"]),
     ("float_parse", ALL, FLOAT_PARSERS, 0.2, ["libc"]),
     ("long_double_parse", ALL, FLOAT_PARSERS, 1 / 3, ["libc"]),
+    # shortest round-trip formatting
+    ("shortest_format", ALL, ["numtext", "numtext_string"], 0.8, ["to_chars", "fmt"]),
 ]
 
 # What "libc" stands for in each family.
 LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprintf", "hex_format": "snprintf",
         "oct_parse": "strtoull", "hex_parse": "strtoull", "double_format": "snprintf",
         "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
-        "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold"}
+        "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold",
+        "shortest_format": "not measured (no libc function writes the shortest text)"}
 OTHER_NAMES = {"libc_strtol": "strtol", "libc_strtoll": "strtoll"}
 
 INPUTS = {
     "u32_random": "uniform 32-bit", "u64_random": "uniform 64-bit", "i32_random": "uniform signed 32-bit",
     "i64_random": "uniform signed 64-bit", "small": "0 to 999", "small4": "0 to 9999",
     "short": "1-6 digits", "long30": "30 digits",
+    # shortest round-trip formatting
+    "double_random": "random finite doubles", "double_prices": "prices (double)",
+    "float_random": "random finite floats", "float_prices": "prices (float)",
 }
 
 

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// The four shortest formatters: double and float under the two disciplines. The text
+// is the shortest decimal of src/shortest/shortest_core.h laid out as std::to_chars
+// without format or precision lays it out: fixed or exponential, whichever is shorter
+// (fixed on a tie); an integral value in the fixed layout is written exactly, every
+// digit of the integer (not the shortest digits padded with zeros); "inf", "nan" with
+// their signs; zero as "0" or "-0".
+#include "float_format/binary_to_decimal.h"
+#include "float_format/decimal_layout.h"
+#include "numtext.h"
+#include "shortest/shortest_core.h"
+
+namespace ncv {
+namespace shortest {
+
+template <class Layout>
+struct format_traits;
+template <>
+struct format_traits<binary64_layout> {
+  static constexpr int max_digits = 18;  // digits_of's width; the core gives at most 17
+};
+template <>
+struct format_traits<binary32_layout> {
+  static constexpr int max_digits = 9;
+};
+
+// The number of decimal digits of 1 <= n < 2^60: (bits * 1233) >> 12 = floor(bits *
+// log10 2) for bits <= 60, one digit fewer than n has or the count itself.
+NCV_ALWAYS_INLINE int32_t decimal_length(uint64_t n) {
+  int32_t t = ((64 - __builtin_clzll(n)) * 1233) >> 12;
+  return t + 1 - int32_t(n < double_family::tens[18 - t]);
+}
+
+// The digit characters of the core's digits s, their count and the count up to the
+// last nonzero digit.
+struct shortest_digits {
+  digit_chars d;
+  int32_t count, n;
+};
+
+// A float's s (at most 9 digits) by the layouts' splitting. A double's s < 10^17 as a
+// field of 17 digits, leading zeros first, shifted down by the leading zeros: a shift
+// in place of the split's branch on the digit count (16 or 17 for a normal double, a
+// quarter of random doubles mispredicted), and the last nonzero digit found in the
+// field (random doubles: 0.89 to 0.70 of std::to_chars' time, bench/).
+template <int MaxDigits>
+NCV_ALWAYS_INLINE shortest_digits digits_and_counts(uint64_t s) {
+  shortest_digits r;
+  r.count = decimal_length(s);
+  if constexpr (MaxDigits == 9) {
+    r.d = digits_of<9>(s, r.count);
+    r.n = significant_count(r.d);
+  } else {
+    uint64_t h = s / 10, high = h / 100000000;
+    sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - 100000000 * high));
+    unsigned __int128 v = both.lo | (unsigned __int128)both.hi << 64;
+    uint64_t top = s - 10 * h;  // the 17th digit
+    int32_t shift = 8 * (17 - r.count);
+    if (__builtin_expect(shift >= 128, 0)) {  // one digit: the smallest subnormals
+      v = top;
+      top = 0;
+    } else if (shift != 0) {
+      v = (v >> shift) | ((unsigned __int128)top << (127 - shift)) << 1;
+      top = 0;
+    }
+    uint64_t hi = uint64_t(v >> 64), lo = uint64_t(v);
+    r.n = top != 0 ? 17 : hi != 0 ? 16 - __builtin_clzll(hi) / 8 : 8 - __builtin_clzll(lo) / 8;
+    r.d.raw[0] = lo;
+    r.d.raw[1] = hi;
+    r.d.raw[2] = top;
+    r.d.w[0] = lo | ascii_zeros;
+    r.d.w[1] = hi | ascii_zeros;
+    r.d.w[2] = top | ascii_zeros;
+    r.d.w[3] = 0;
+  }
+  return r;
+}
+
+// The integer c 2^q (no fraction: q < 0 only with q low zero bits in c), of `count`
+// digits, at most 22 (the longest fixed text that is not longer than the exponential
+// one): below 10^18 in one piece, else as floor(V / 10^9) and the last 9 digits, both
+// in 64-bit divisions (V < 2^74).
+NCV_ALWAYS_INLINE void put_integer(char* out, uint64_t c, int32_t q, int32_t count) {
+  if (count <= 18) {
+    uint64_t v = q >= 0 ? c << q : c >> -q;
+    put_chars(out, digits_of<18>(v, count), 0, count);
+    return;
+  }
+  unsigned __int128 v = (unsigned __int128)c << q;
+  uint64_t a = uint64_t(v >> 32), b = uint32_t(v);
+  uint64_t qa = a / 1000000000, m = (a - qa * 1000000000) << 32 | b;
+  uint64_t qb = m / 1000000000, last = m - qb * 1000000000;
+  uint64_t top = qa << 32 | qb;
+  put_chars(out, digits_of<18>(top, count - 9), 0, count - 9);
+  put_chars(out + count - 9, digits_of<18>(last, 9), 0, 9);
+}
+
+// The exponential layout: the first digit, with decimals > 0 the point and the
+// decimals, then the exponent. The decimals go in whole 8-byte stores where the bytes
+// a store writes past them lie in the exponent's text, which is written after them
+// (3 to 8 decimals: one store, 11 to 16: two): no branch on the decimals' count, which
+// random values vary from call to call. The exponent text of either type comes from
+// the double's table (a float's |x| <= 45): a load in place of some 20 instructions of
+// arithmetic per float call (callgrind).
+NCV_ALWAYS_INLINE int32_t put_shortest_exponential(char* p, const digit_chars& d, int32_t decimals, int32_t x) {
+  p[0] = char(d.w[0]);
+  if (__builtin_expect(decimals == 0, 0)) return 1 + put_double_exponent(p + 1, x);
+  p[1] = '.';
+  if (decimals >= 3 && decimals <= 8) {
+    store8(p + 2, chars_at(d, 1));
+  } else if (decimals >= 11) {
+    store8(p + 2, chars_at(d, 1));
+    store8(p + 10, chars_at(d, 9));
+  } else {
+    put_chars(p + 2, d, 1, decimals);
+  }
+  return 2 + decimals + put_double_exponent(p + 2 + decimals, x);
+}
+
+// The text of a positive finite nonzero value and its zero byte; returns its length.
+template <class Layout>
+NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude) {
+  using F = format_traits<Layout>;
+  decimal dec = to_decimal<Layout>(magnitude);
+  shortest_digits sd = digits_and_counts<F::max_digits>(dec.digits);
+  const digit_chars& d = sd.d;
+  int32_t n = sd.n;
+  int32_t x = dec.exponent + sd.count - 1;  // the exponent of the first digit
+  // Fixed is no longer than exponential exactly for -3 - p <= x <= n + p + 3, p = 1
+  // when there is a point after the first digit (n > 1): below 0 the fixed text has
+  // 1 - x bytes before the digits against p + 4 of point and exponent; from 0 on it
+  // is n + 1 bytes with a point among the digits (never longer), else the x + 1 of the
+  // integer against n + p + 4 (an exponent of 100 or more is never reached). One
+  // comparison: the layout is decided before any branch on x, which random values
+  // would mispredict (exponential for most of them, fixed for most values people
+  // print).
+  int32_t p = int32_t(n > 1);
+  if (uint32_t(x + 3 + p) <= uint32_t(n + 2 * p + 6)) {
+    int32_t len;
+    if (x < 0) {
+      store2(out, uint64_t('0') | uint64_t('.') << 8);
+      put_zeros(out + 2, -x - 1);
+      put_chars(out + 1 - x, d, 0, n);
+      len = n + 1 - x;
+    } else if (n > x + 1) {  // a point among the digits
+      put_chars(out, d, 0, x + 1);
+      out[x + 1] = '.';
+      put_chars(out + x + 2, d, x + 1, n - x - 1);
+      len = n + 1;
+    } else {
+      uint32_t field = Layout::field(magnitude);
+      uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
+      int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
+      put_integer(out, c, q, x + 1);
+      len = x + 1;
+    }
+    out[len] = '\0';
+    return len;
+  }
+  return put_shortest_exponential(out, d, n - 1, x);
+}
+
+template <class Layout, discipline D>
+NCV_ALWAYS_INLINE int32_t format_shortest(char* buf, size_t cap, typename Layout::bits_type bits) {
+  using bits_type = typename Layout::bits_type;
+  bool negative = Layout::negative(bits);
+  bits_type magnitude = bits & ~Layout::sign_mask;
+  return write_native<D>(buf, cap, [&](char* out) NCV_LAMBDA_INLINE {
+    return with_sign(out, negative, [&](char* p) NCV_LAMBDA_INLINE -> int32_t {
+      if (__builtin_expect(bits_type(magnitude - 1) < bits_type(Layout::infinity - 1), 1))
+        return put_shortest<Layout>(p, magnitude);
+      if (magnitude == 0) {
+        store2(p, '0');  // "0" and the zero byte
+        return 1;
+      }
+      return put_nan_or_inf(p, magnitude != Layout::infinity);
+    });
+  });
+}
+
+}  // namespace shortest
+}  // namespace ncv
+
+#define NCV_DEFINE_SHORTEST_FORMATTER(name, type, layout, disc)                                 \
+  NCV_EXPORT int32_t name(char* buf, size_t cap, type value) {                                 \
+    return ncv::shortest::format_shortest<ncv::layout, ncv::discipline::disc>(                 \
+        buf, cap, ncv::bit_cast<ncv::layout::bits_type>(value));                               \
+  }
+
+NCV_DEFINE_SHORTEST_FORMATTER(__NCV_d_to_str_s, double, binary64_layout, copy)
+NCV_DEFINE_SHORTEST_FORMATTER(__NCV_f_to_str_s, float, binary32_layout, copy)
+NCV_DEFINE_SHORTEST_FORMATTER(__NCV_double_to_string_s, double, binary64_layout, terminated)
+NCV_DEFINE_SHORTEST_FORMATTER(__NCV_float_to_string_s, float, binary32_layout, terminated)
