@@ -60,7 +60,7 @@ struct counted {
       // a byte below '0' sets its top bit in w - '0...', a byte above '9' in
       // w + 0x46... (0x3A + 0x46 = 0x80; a byte that wraps was caught by the first)
       uint64_t bad = ((w - 0x3030303030303030) | (w + 0x4646464646464646)) & 0x8080808080808080;
-      if (bad) return p + __builtin_ctzll(bad) / 8;
+      if (bad) break;  // a non-digit among the eight: the byte loop stops at it
       p += 8;
     }
     while (p != limit && is_digit(*p)) ++p;
