@@ -78,6 +78,7 @@ struct big_integer {
     int w = int(words);
     if (b == 0) {
       for (int i = size - 1; i >= 0; --i) limb[i + w] = limb[i];
+      limb[size + w] = 0;
     } else {
       limb[size + w] = limb[size - 1] >> (64 - b);
       for (int i = size - 1; i > 0; --i) limb[i + w] = limb[i] << b | limb[i - 1] >> (64 - b);

@@ -167,7 +167,7 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
 
   // 10^q = (N + e) x 2^(k - 127), |e| <= 2^31 (the table's 96-bit entry, nearest, placed
   // in the upper bits of 128; exact for 0 <= q <= 41). With w normalised to bit 63 by a
-  // shift z: value = (P + E) x 2^(k - 127 - z), P = (w << z) x N, |E| <= 2^94.
+  // shift z: value = (P + E) x 2^(k - 127 - z), P = (w << z) x N, |E| <= 2^95.
   const uint32_t* entry = __string_to_long_double_tbl[q - long_double_table_min];
   const u128 n = u128(uint64_t(entry[0]) << 32 | entry[1]) << 64 | u128(entry[2]) << 32;
   const int z = __builtin_clzll(w);
@@ -175,7 +175,7 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   const int k = binary_exponent_of_pow10_wide(int(q));
   const int64_t scale = int64_t(k) - 127 - z;
   const bool exact_power = q >= 0 && q <= 41;
-  const u192 error = {0, exact_power ? 0 : uint64_t(1) << 30, 0};
+  const u192 error = {0, exact_power ? 0 : uint64_t(1) << 31, 0};
   if (exact_power && !truncated) {
     // P is the value: its leading 128 bits and a sticky bit.
     int top = p.w2 >> 63 ? 0 : 1;
