@@ -73,6 +73,13 @@ T round_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t 
   return round_binary_inline<T>(negative, high, low, sticky, exponent, range_error);
 }
 
+template <class T>
+T round_binary(bool negative, uint64_t significand, bool sticky, int64_t exponent, bool& range_error) {
+  return round_binary_inline<T>(negative, significand, 0, sticky, exponent, range_error);
+}
+
+template float round_binary<float>(bool, uint64_t, bool, int64_t, bool&);
+template double round_binary<double>(bool, uint64_t, bool, int64_t, bool&);
 template float round_binary<float>(bool, uint64_t, uint64_t, bool, int64_t, bool&);
 template double round_binary<double>(bool, uint64_t, uint64_t, bool, int64_t, bool&);
 template long double round_binary<long double>(bool, uint64_t, uint64_t, bool, int64_t, bool&);

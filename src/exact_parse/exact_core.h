@@ -49,6 +49,14 @@ template <class T>
 T round_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent,
                bool& range_error);
 
+// The same from the leading 64 bits and a sticky bit alone: (significand + s) x
+// 2^exponent, 0 < s < 1 exactly when sticky. Enough for float and double, whose rounding
+// position lies within the 64 bits; not offered for long double.
+template <class T>
+T round_binary(bool negative, uint64_t significand, bool sticky, int64_t exponent, bool& range_error);
+template <>
+long double round_binary<long double>(bool, uint64_t, bool, int64_t, bool&) = delete;
+
 }  // namespace ncv::exact
 
 #endif

@@ -439,6 +439,12 @@ void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64
     bool want_range = errno == ERANGE;
     bool range = false;
     T got = ncv::exact::round_binary<T>(negative, high, low, sticky, exponent, range);
+    if constexpr (sizeof(T) <= 8) {
+      // the 64-bit form, with the low word folded into its sticky bit
+      bool range64 = false;
+      T got64 = ncv::exact::round_binary<T>(negative, high, sticky || low != 0, exponent, range64);
+      if (!type<T>::same(got64, got) || range64 != range) range = !want_range;
+    }
     fesetround(FE_TONEAREST);
     if (!type<T>::same(got, want) || range != want_range) {
       if (++t.failures <= 10)
