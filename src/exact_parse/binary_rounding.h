@@ -113,12 +113,13 @@ NCV_ALWAYS_INLINE T overflow_result(direction d, bool negative, bool& range_erro
 }
 
 // x = the magnitude's leading 128 bits (bit 127 set) and sticky; the value is
-// x x 2^(exponent - 127), exponent the binade of its leading bit.
+// x x 2^(exponent - 127), exponent the binade of its leading bit; d the caller's
+// direction as target<T>::current() reads it.
 template <class T>
-NCV_ALWAYS_INLINE T round_magnitude(bool negative, u128 x, bool sticky, int64_t exponent, bool& range_error) {
+NCV_ALWAYS_INLINE T round_magnitude(direction d, bool negative, u128 x, bool sticky, int64_t exponent,
+                                    bool& range_error) {
   using tr = target<T>;
   constexpr int p = tr::precision;
-  const direction d = tr::current();
   if (__builtin_expect(exponent >= tr::min_exponent && exponent <= tr::max_exponent, 1)) {
     // Normal: keep the leading p bits; the round bit is bit 127 - p.
     constexpr int shift = 128 - p;
@@ -168,7 +169,8 @@ template <class T>
 NCV_ALWAYS_INLINE T round_binary_inline(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent,
                                         bool& range_error) {
   if (high == 0) return target<T>::make(negative, 0, 0);
-  return round_magnitude<T>(negative, u128(high) << 64 | low, sticky, exponent + 63, range_error);
+  return round_magnitude<T>(target<T>::current(), negative, u128(high) << 64 | low, sticky, exponent + 63,
+                            range_error);
 }
 
 }  // namespace ncv::exact

@@ -128,16 +128,35 @@ struct located_value {
 };
 
 template <class T>
-T decimal_fallback(const significant_digits& s, const located_value& v, bool negative, bool& range_error);
+T decimal_fallback(const significant_digits& s, const located_value& v, direction d, bool negative,
+                   bool& range_error);
 
 template <class T>
-NCV_ALWAYS_INLINE T tiny_value(bool negative, bool& range_error) {
-  return round_magnitude<T>(negative, u128(1) << 127, true, int64_t(-1) << 40, range_error);
+NCV_ALWAYS_INLINE T tiny_value(direction d, bool negative, bool& range_error) {
+  return round_magnitude<T>(d, negative, u128(1) << 127, true, int64_t(-1) << 40, range_error);
 }
 
 template <class T>
-NCV_ALWAYS_INLINE T huge_value(bool negative, bool& range_error) {
-  return round_magnitude<T>(negative, u128(1) << 127, false, int64_t(1) << 40, range_error);
+NCV_ALWAYS_INLINE T huge_value(direction d, bool negative, bool& range_error) {
+  return round_magnitude<T>(d, negative, u128(1) << 127, false, int64_t(1) << 40, range_error);
+}
+
+// The value of eight ASCII digits at p, the first the most significant: pairs, then
+// quadruples, then the whole, each step one multiplication on all lanes at once.
+NCV_ALWAYS_INLINE uint64_t eight_digits(const char* p) {
+  uint64_t v;
+  __builtin_memcpy(&v, p, 8);
+  v -= 0x3030303030303030;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;     // 16-bit lanes: 10 x first + second
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;   // 32-bit lanes: 100 x pair + pair
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
+}
+
+// w x 10^n + the n digits at p (n <= 19 - digits already in w).
+NCV_ALWAYS_INLINE uint64_t append_digits(uint64_t w, const char* p, size_t n) {
+  for (; n >= 8; n -= 8, p += 8) w = w * 100000000 + eight_digits(p);
+  for (; n != 0; --n, ++p) w = w * 10 + unsigned(*p - '0');
+  return w;
 }
 
 template <class T>
@@ -150,13 +169,10 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   if (count == 0) return tr::make(negative, 0, 0);
 
   // The leading 19 digits w, and whether a non-zero digit follows them.
-  size_t taken = count < 19 ? count : 19;
-  uint64_t w = 0;
-  for (size_t i = 0; i < taken; ++i) w = w * 10 + s.digits.at(i);
+  const size_t taken = count < 19 ? count : 19;
+  const size_t from_first = s.digits.first_count < taken ? s.digits.first_count : taken;
+  const uint64_t w = append_digits(append_digits(0, s.digits.first, from_first), s.digits.second, taken - from_first);
   const int64_t q = s.exponent + int64_t(count - taken);  // value = (w + rest) x 10^q
-  const int64_t lead = q + int64_t(taken) - 1;            // 10^lead <= value < 10^(lead + 1)
-  if (lead > lim::max_log10) return huge_value<T>(negative, range_error);
-  if (lead < lim::min_log10) return tiny_value<T>(negative, range_error);
   const bool truncated = count > taken && s.digits.non_zero_from(taken);
 
   if (!truncated && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
@@ -164,6 +180,11 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
     if (negative) x = -x;
     return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
   }
+
+  const direction d = tr::current();
+  const int64_t lead = q + int64_t(taken) - 1;  // 10^lead <= value < 10^(lead + 1)
+  if (__builtin_expect(lead > lim::max_log10, 0)) return huge_value<T>(d, negative, range_error);
+  if (__builtin_expect(lead < lim::min_log10, 0)) return tiny_value<T>(d, negative, range_error);
 
   // 10^q = (N + e) x 2^(k - 127), |e| <= 2^31 (the table's 96-bit entry, nearest, placed
   // in the upper bits of 128; exact for 0 <= q <= 41). With w normalised to bit 63 by a
@@ -174,35 +195,50 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   const u192 p = multiply(w << z, n);
   const int k = binary_exponent_of_pow10_wide(int(q));
   const int64_t scale = int64_t(k) - 127 - z;
+  const int top = p.w2 >> 63 ? 191 : 190;  // P's leading bit
+  const int64_t binade = scale + top;
   const bool exact_power = q >= 0 && q <= 41;
-  const u192 error = {0, exact_power ? 0 : uint64_t(1) << 31, 0};
   if (exact_power && !truncated) {
     // P is the value: its leading 128 bits and a sticky bit.
-    int top = p.w2 >> 63 ? 0 : 1;
-    u128 x = (u128(p.w2) << 64 | p.w1) << top | (top ? p.w0 >> 63 : 0);
-    bool sticky = (p.w0 << top) != 0;
-    return round_magnitude<T>(negative, x, sticky, scale + 191 - top, range_error);
+    int up = 191 - top;
+    u128 x = (u128(p.w2) << 64 | p.w1) << up | (up ? p.w0 >> 63 : 0);
+    bool sticky = (p.w0 << up) != 0;
+    return round_magnitude<T>(d, negative, x, sticky, binade, range_error);
   }
+  const u192 error = {0, exact_power ? 0 : uint64_t(1) << 31, 0};
   located_value v;
   v.low = sub(p, error);
   // The successor w + 1 adds (N << z) to P.
   v.high = add(truncated ? add(p, multiply(uint64_t(1) << z, n)) : p, error);
   v.scale = scale;
-  // The binade of P and half a unit in its last place, in units of 2^scale.
-  const int top = p.w2 >> 63 ? 191 : 190;
-  int64_t binade = scale + top;
-  int64_t half = binade >= tr::min_exponent ? binade - tr::precision : tr::min_exponent - tr::precision;
-  // Beyond bit 191 the value, below 2^(scale + 192), lies below half the smallest
-  // subnormal.
-  if (half - scale > 191) return tiny_value<T>(negative, range_error);
-  v.half_unit = int(half - scale);
-  const int r = v.half_unit;
-  if (shift_right(v.low, r) == shift_right(v.high, r) && !low_bits_zero(v.low, r)) {
+  // Half a unit in the last place of P's binade, in units of 2^scale. Beyond bit 191
+  // the value, below 2^(scale + 192), lies below half the smallest subnormal.
+  const int64_t half = binade >= tr::min_exponent ? binade - tr::precision : tr::min_exponent - tr::precision;
+  if (half - scale > 191) return tiny_value<T>(d, negative, range_error);
+  const int r = int(half - scale);
+  v.half_unit = r;
+  // With [low, high] inside P's binade, the boundaries of a normal result are the odd
+  // multiples of 2^r (to nearest: the midpoints) or the even ones (the representable
+  // values); those also decide overflow. Counting halves from 2^r below the first
+  // boundary, low and high fall in the same interval between boundaries exactly when
+  // their counts halve alike, low not on a boundary itself. Below the smallest normal,
+  // exactness decides ERANGE, and tininess the point half a unit of the full precision
+  // below the smallest normal: there every multiple of 2^(r - 1) is a boundary.
+  bool decided;
+  const bool one_binade = (v.low.w2 >> (top - 128)) == 1 && (v.high.w2 >> (top - 128)) == 1;
+  if (__builtin_expect(binade >= tr::min_exponent, 1)) {
+    const u128 c_low = shift_right(v.low, r) + (d == to_nearest);
+    const u128 c_high = shift_right(v.high, r) + (d == to_nearest);
+    decided = one_binade && c_low >> 1 == c_high >> 1 && ((c_low & 1) || !low_bits_zero(v.low, r));
+  } else {
+    decided = one_binade && shift_right(v.low, r - 1) == shift_right(v.high, r - 1) && !low_bits_zero(v.low, r - 1);
+  }
+  if (__builtin_expect(decided, 1)) {
     // No boundary in [low, high]: P's leading bits round as the value's.
     u128 x = (u128(p.w2) << 64 | p.w1) << (191 - top) | (top == 190 ? p.w0 >> 63 : 0);
-    return round_magnitude<T>(negative, x, true, binade, range_error);
+    return round_magnitude<T>(d, negative, x, true, binade, range_error);
   }
-  return decimal_fallback<T>(s, v, negative, range_error);
+  return decimal_fallback<T>(s, v, d, negative, range_error);
 }
 
 }  // namespace ncv::exact

@@ -30,7 +30,8 @@ namespace ncv::exact {
 // t x 2^-min(q, f), so no side exceeds the larger of these by more than 2 bits: 12,
 // 48 and 640 limbs hold them.
 template <class T>
-T decimal_fallback(const significant_digits& s, const located_value& v, bool negative, bool& range_error) {
+T decimal_fallback(const significant_digits& s, const located_value& v, direction d, bool negative,
+                   bool& range_error) {
   using lim = decimal_limits<T>;
   const int rf = v.half_unit - 1;
   const int64_t f = v.scale + rf;
@@ -49,11 +50,11 @@ T decimal_fallback(const significant_digits& s, const located_value& v, bool neg
     }
   }
   if (c_lo == 2) c_lo = cmp.against(lo);
-  if (lo == 0) return tiny_value<T>(negative, range_error);  // t below 2^f
+  if (lo == 0) return tiny_value<T>(d, negative, range_error);  // t below 2^f
   // lo x 2^rf has no bits below 64: its leading 128 bits are lo << (rf - 64).
   u128 x = lo << (rf - 64);
   int z = x >> 64 ? __builtin_clzll(uint64_t(x >> 64)) : 64 + __builtin_clzll(uint64_t(x));
-  return round_magnitude<T>(negative, x << z, c_lo != 0, v.scale + 191 - z, range_error);
+  return round_magnitude<T>(d, negative, x << z, c_lo != 0, v.scale + 191 - z, range_error);
 }
 
 float to_float(const decimal_number& number, bool& range_error) {
