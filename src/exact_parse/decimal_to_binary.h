@@ -1,0 +1,246 @@
+/* SPDX-License-Identifier: MIT */
+// A decimal number to float, double or x87 long double, rounded once in the caller's
+// direction, by three roads:
+// 1. exact operands: a significand and a power of ten that the target type holds
+//    exactly give the result by one processor multiplication or division, which rounds
+//    in the caller's direction;
+// 2. the 128-bit product: the leading 19 digits times a 96-bit power of ten locate the
+//    value within an interval; when no rounding boundary of the target lies in it, the
+//    product's bits round as the value's would;
+// 3. the exact fallback: otherwise the boundaries in that interval are compared with
+//    the whole digit string in big integers (out of line, rare).
+#ifndef NCV_EXACT_PARSE_DECIMAL_TO_BINARY_H
+#define NCV_EXACT_PARSE_DECIMAL_TO_BINARY_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "common/ncv.h"
+#include "exact_parse/big_decimal.h"
+#include "exact_parse/binary_rounding.h"
+#include "exact_parse/exact_core.h"
+#include "float_parse/float_parse_tables.h"
+
+namespace ncv::exact {
+
+// What the roads need of each type beyond its format.
+template <class T>
+struct decimal_limits;
+
+// Exact operands: significands up to max_exact_significand and 10^0 to
+// 10^max_exact_power are exact in the type (5^10 < 2^24, 5^22 < 2^53, 5^27 < 2^64).
+// Range: a value of at least 10^(max_log10 + 1) overflows, one below 10^min_log10 lies
+// below half the smallest subnormal (float 7.0e-46, double 2.5e-324, long double
+// 1.8e-4951). Fallback: digit bound and big-integer capacity, argued in
+// exact_core.cpp.
+template <>
+struct decimal_limits<float> {
+  static constexpr uint64_t max_exact_significand = uint64_t(1) << 24;
+  static constexpr int max_exact_power = 10;
+  static constexpr int max_log10 = 38, min_log10 = -46;
+  static constexpr size_t max_digits = 150;
+  static constexpr int limbs = 12;
+  static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+};
+
+template <>
+struct decimal_limits<double> {
+  static constexpr uint64_t max_exact_significand = uint64_t(1) << 53;
+  static constexpr int max_exact_power = 22;
+  static constexpr int max_log10 = 308, min_log10 = -324;
+  static constexpr size_t max_digits = 800;
+  static constexpr int limbs = 48;
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+};
+
+template <>
+struct decimal_limits<long double> {
+  static constexpr uint64_t max_exact_significand = ~uint64_t(0);
+  static constexpr int max_exact_power = 27;
+  static constexpr int max_log10 = 4932, min_log10 = -4951;
+  static constexpr size_t max_digits = 11600;
+  static constexpr int limbs = 640;
+  static constexpr long double powers[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+      1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+};
+
+// The significant digits and the decimal exponent of their last one.
+struct significant_digits {
+  digit_string digits;
+  int64_t exponent;  // value = digits x 10^exponent
+};
+
+NCV_ALWAYS_INLINE significant_digits significant(const decimal_number& n) {
+  const char* a = n.integer;
+  size_t na = n.integer_count;
+  const char* b = n.fraction;
+  size_t nb = n.fraction_count;
+  while (na != 0 && *a == '0') ++a, --na;
+  if (na == 0)
+    while (nb != 0 && *b == '0') ++b, --nb;
+  return {{a, na, b, nb}, n.exponent - int64_t(n.fraction_count)};
+}
+
+// A 192-bit unsigned integer, most significant word first.
+struct u192 {
+  uint64_t w2, w1, w0;
+};
+
+NCV_ALWAYS_INLINE u192 add(u192 a, u192 b) {
+  u128 low = u128(a.w0) + b.w0;
+  u128 mid = u128(a.w1) + b.w1 + uint64_t(low >> 64);
+  return {a.w2 + b.w2 + uint64_t(mid >> 64), uint64_t(mid), uint64_t(low)};
+}
+
+NCV_ALWAYS_INLINE u192 sub(u192 a, u192 b) {
+  u128 low = u128(a.w0) - b.w0;
+  u128 mid = u128(a.w1) - b.w1 - uint64_t(low >> 127);
+  return {a.w2 - b.w2 - uint64_t(mid >> 127), uint64_t(mid), uint64_t(low)};
+}
+
+// a >> r for 64 <= r <= 191: at most 128 bits.
+NCV_ALWAYS_INLINE u128 shift_right(u192 a, int r) {
+  u128 top = u128(a.w2) << 64 | a.w1;
+  return top >> (r - 64);
+}
+
+NCV_ALWAYS_INLINE bool low_bits_zero(u192 a, int r) {
+  if (a.w0 != 0) return false;
+  u128 top = u128(a.w2) << 64 | a.w1;
+  return (top & ((u128(1) << (r - 64)) - 1)) == 0;
+}
+
+// 64 x 128 -> 192 bits.
+NCV_ALWAYS_INLINE u192 multiply(uint64_t v, u128 t) {
+  u128 high = u128(v) * uint64_t(t >> 64), low = u128(v) * uint64_t(t);
+  u128 mid = u128(uint64_t(high)) + uint64_t(low >> 64);
+  return {uint64_t(high >> 64) + uint64_t(mid >> 64), uint64_t(mid), uint64_t(low)};
+}
+
+// The value lies in [low, high] (in units of 2^scale); half a unit in the last place
+// of the binade of low's product is 2^half_unit of those units, 126 <= half_unit <= 191.
+struct located_value {
+  u192 low, high;
+  int64_t scale;
+  int half_unit;
+};
+
+template <class T>
+T decimal_fallback(const significant_digits& s, const located_value& v, direction d, bool negative,
+                   bool& range_error);
+
+template <class T>
+NCV_ALWAYS_INLINE T tiny_value(direction d, bool negative, bool& range_error) {
+  return round_magnitude<T>(d, negative, u128(1) << 127, true, int64_t(-1) << 40, range_error);
+}
+
+template <class T>
+NCV_ALWAYS_INLINE T huge_value(direction d, bool negative, bool& range_error) {
+  return round_magnitude<T>(d, negative, u128(1) << 127, false, int64_t(1) << 40, range_error);
+}
+
+// The value of eight ASCII digits at p, the first the most significant: pairs, then
+// quadruples, then the whole, each step one multiplication on all lanes at once.
+NCV_ALWAYS_INLINE uint64_t eight_digits(const char* p) {
+  uint64_t v;
+  __builtin_memcpy(&v, p, 8);
+  v -= 0x3030303030303030;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;     // 16-bit lanes: 10 x first + second
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;   // 32-bit lanes: 100 x pair + pair
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
+}
+
+// w x 10^n + the n digits at p (n <= 19 - digits already in w).
+NCV_ALWAYS_INLINE uint64_t append_digits(uint64_t w, const char* p, size_t n) {
+  for (; n >= 8; n -= 8, p += 8) w = w * 100000000 + eight_digits(p);
+  for (; n != 0; --n, ++p) w = w * 10 + unsigned(*p - '0');
+  return w;
+}
+
+template <class T>
+NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+  using lim = decimal_limits<T>;
+  using tr = target<T>;
+  const bool negative = number.negative;
+  const significant_digits s = significant(number);
+  const size_t count = s.digits.size();
+  if (count == 0) return tr::make(negative, 0, 0);
+
+  // The leading 19 digits w, and whether a non-zero digit follows them.
+  const size_t taken = count < 19 ? count : 19;
+  const size_t from_first = s.digits.first_count < taken ? s.digits.first_count : taken;
+  const uint64_t w = append_digits(append_digits(0, s.digits.first, from_first), s.digits.second, taken - from_first);
+  const int64_t q = s.exponent + int64_t(count - taken);  // value = (w + rest) x 10^q
+  const bool truncated = count > taken && s.digits.non_zero_from(taken);
+
+  if (!truncated && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
+    T x = T(w);
+    if (negative) x = -x;
+    return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
+  }
+
+  const direction d = tr::current();
+  const int64_t lead = q + int64_t(taken) - 1;  // 10^lead <= value < 10^(lead + 1)
+  if (__builtin_expect(lead > lim::max_log10, 0)) return huge_value<T>(d, negative, range_error);
+  if (__builtin_expect(lead < lim::min_log10, 0)) return tiny_value<T>(d, negative, range_error);
+
+  // 10^q = (N + e) x 2^(k - 127), |e| <= 2^31 (the table's 96-bit entry, nearest, placed
+  // in the upper bits of 128; exact for 0 <= q <= 41). With w normalised to bit 63 by a
+  // shift z: value = (P + E) x 2^(k - 127 - z), P = (w << z) x N, |E| <= 2^95.
+  const uint32_t* entry = __string_to_long_double_tbl[q - long_double_table_min];
+  const u128 n = u128(uint64_t(entry[0]) << 32 | entry[1]) << 64 | u128(entry[2]) << 32;
+  const int z = __builtin_clzll(w);
+  const u192 p = multiply(w << z, n);
+  const int k = binary_exponent_of_pow10_wide(int(q));
+  const int64_t scale = int64_t(k) - 127 - z;
+  const int top = p.w2 >> 63 ? 191 : 190;  // P's leading bit
+  const int64_t binade = scale + top;
+  const bool exact_power = q >= 0 && q <= 41;
+  if (exact_power && !truncated) {
+    // P is the value: its leading 128 bits and a sticky bit.
+    int up = 191 - top;
+    u128 x = (u128(p.w2) << 64 | p.w1) << up | (up ? p.w0 >> 63 : 0);
+    bool sticky = (p.w0 << up) != 0;
+    return round_magnitude<T>(d, negative, x, sticky, binade, range_error);
+  }
+  const u192 error = {0, exact_power ? 0 : uint64_t(1) << 31, 0};
+  located_value v;
+  v.low = sub(p, error);
+  // The successor w + 1 adds (N << z) to P.
+  v.high = add(truncated ? add(p, multiply(uint64_t(1) << z, n)) : p, error);
+  v.scale = scale;
+  // Half a unit in the last place of P's binade, in units of 2^scale. Beyond bit 191
+  // the value, below 2^(scale + 192), lies below half the smallest subnormal.
+  const int64_t half = binade >= tr::min_exponent ? binade - tr::precision : tr::min_exponent - tr::precision;
+  if (half - scale > 191) return tiny_value<T>(d, negative, range_error);
+  const int r = int(half - scale);
+  v.half_unit = r;
+  // With [low, high] inside P's binade, the boundaries of a normal result are the odd
+  // multiples of 2^r (to nearest: the midpoints) or the even ones (the representable
+  // values); those also decide overflow. Counting halves from 2^r below the first
+  // boundary, low and high fall in the same interval between boundaries exactly when
+  // their counts halve alike, low not on a boundary itself. Below the smallest normal,
+  // exactness decides ERANGE, and tininess the point half a unit of the full precision
+  // below the smallest normal: there every multiple of 2^(r - 1) is a boundary.
+  bool decided;
+  const bool one_binade = (v.low.w2 >> (top - 128)) == 1 && (v.high.w2 >> (top - 128)) == 1;
+  if (__builtin_expect(binade >= tr::min_exponent, 1)) {
+    const u128 c_low = shift_right(v.low, r) + (d == to_nearest);
+    const u128 c_high = shift_right(v.high, r) + (d == to_nearest);
+    decided = one_binade && c_low >> 1 == c_high >> 1 && ((c_low & 1) || !low_bits_zero(v.low, r));
+  } else {
+    decided = one_binade && shift_right(v.low, r - 1) == shift_right(v.high, r - 1) && !low_bits_zero(v.low, r - 1);
+  }
+  if (__builtin_expect(decided, 1)) {
+    // No boundary in [low, high]: P's leading bits round as the value's.
+    u128 x = (u128(p.w2) << 64 | p.w1) << (191 - top) | (top == 190 ? p.w0 >> 63 : 0);
+    return round_magnitude<T>(d, negative, x, true, binade, range_error);
+  }
+  return decimal_fallback<T>(s, v, d, negative, range_error);
+}
+
+}  // namespace ncv::exact
+
+#endif
