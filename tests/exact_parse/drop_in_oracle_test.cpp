@@ -14,6 +14,10 @@ namespace {
 // Compares one text in one direction through both forms. The counted form gets the
 // text followed by a digit that lies beyond its length, so that reading byte `length`
 // would change the result.
+// Texts on which glibc's hexadecimal reading is not correctly rounded and the parsers
+// give the correctly rounded result instead (see exact_hex_outcome).
+int glibc_hex_faults = 0;
+
 template <class T>
 bool same_as_glibc(const std::string& text, int dir) {
   test::direction d(dir);
@@ -22,6 +26,11 @@ bool same_as_glibc(const std::string& text, int dir) {
   std::string padded = text + "7";
   test::outcome counted = test::drop_in_counted<T>(padded.data(), text.size());
   if (got == want && counted == want) return true;
+  test::outcome exact;
+  if (test::exact_hex_outcome<T>(text, exact) && !(exact == want) && got == exact && counted == exact) {
+    ++glibc_hex_faults;
+    return true;
+  }
   const size_t n = test::value_bytes<T>;
   ADD_FAILURE() << "\"" << test::printable(text) << "\" " << test::direction_name(dir) << ": glibc "
                 << test::describe(want, n) << ", zero-terminated " << test::describe(got, n) << ", counted "
@@ -38,6 +47,7 @@ void texts_match(std::string (*shape)(test::rng&, const test::format&), uint64_t
     std::string text = shape(r, test::format_of<T>());
     for (int dir : test::directions) failures += !same_as_glibc<T>(text, dir);
   }
+  if (glibc_hex_faults) printf("correctly rounded where glibc is not (hexadecimal subnormals): %d\n", glibc_hex_faults);
 }
 
 std::string words(test::rng& r, const test::format&) { return test::word_text(r); }
@@ -88,6 +98,17 @@ template <class T>
 void tricky_texts_match() {
   for (const char* text : tricky)
     for (int dir : test::directions) same_as_glibc<T>(text, dir);
+}
+
+// glibc's faults: the correctly rounded results, not glibc's.
+TEST(DropInTrickyTexts, GlibcHexadecimalSubnormalFaults) {
+  test::direction d(FE_TONEAREST);
+  char* end;
+  EXPECT_EQ(__NCV_strtof("0x1.000001p-150", &end), 0x1p-149f);  // glibc: 0
+  EXPECT_EQ(__NCV_strtof("0x2.000002p-151", &end), 0x1p-149f);  // glibc: 0
+  EXPECT_EQ(__NCV_strtof("0x1.0000000000001p-1075", &end), 0.0f);
+  EXPECT_EQ(__NCV_strtold("0x1.0000000000000001p-16446", &end), 0x1p-16445L);  // glibc: 0
+  EXPECT_EQ(strtof("0x1.000001p-150", &end), 0.0f) << "glibc's reading has changed: update the comment";
 }
 
 TEST(DropInTrickyTexts, Float) { tricky_texts_match<float>(); }

@@ -101,6 +101,16 @@ outcome drop_in_counted(const char* text, size_t length) {
   return make_outcome(v, text, end, errno);
 }
 
+// glibc rounds some hexadecimal texts with a subnormal result wrongly: a bit right
+// after the type's precision that is the only one set beyond it is lost, so that
+// "0x1.000001p-150" reads as 0 to nearest, not as the smallest subnormal float
+// 0x1p-149 it lies above the middle to. For a hexadecimal text whose significand has at
+// most 32 significant digits, this is the correctly rounded outcome: glibc's reading of
+// the exact decimal value, with the end of its reading of the text. False for other
+// texts.
+template <class T>
+bool exact_hex_outcome(const std::string& text, outcome& o);
+
 std::string describe(const outcome& o, size_t bytes);
 // The text with its non-printing bytes escaped, cut to about 120 characters.
 std::string printable(const std::string& text);
@@ -127,8 +137,46 @@ constexpr const format& format_of() {
     return long_double_format;
 }
 
-// The exact decimal text of m x 2^e (m < 2^64 x 4): every digit, in the "%.Ne" shape.
+// The exact decimal text of m x 2^e: every digit, in the "%.Ne" shape.
 std::string exact_decimal(unsigned __int128 m, int e);
+
+template <class T>
+bool exact_hex_outcome(const std::string& text, outcome& o) {
+  const char* p = text.c_str();
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (p[0] != '0' || (p[1] | 0x20) != 'x') return false;
+  p += 2;
+  auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1; };
+  unsigned __int128 m = 0;
+  int significant = 0;
+  long e = 0;
+  bool point = false;
+  for (;; ++p) {
+    if (*p == '.' && !point) {
+      point = true;
+      continue;
+    }
+    int d = hex(*p);
+    if (d < 0) break;
+    if (significant > 0 || d != 0) ++significant;
+    if (significant > 32) return false;
+    m = m << 4 | unsigned(d);
+    if (point) e -= 4;
+  }
+  if ((*p | 0x20) == 'p') {
+    char* stop;
+    long x = strtol(p + 1, &stop, 10);
+    if (stop != p + 1 && (stop[-1] >= '0' && stop[-1] <= '9')) e += x;
+  }
+  if (m == 0 || e < -20000 || e > 20000) return false;
+  std::string decimal = (negative ? "-" : "") + exact_decimal(m, int(e));
+  outcome hex_reading = glibc<T>(text.c_str());
+  o = glibc<T>(decimal.c_str());
+  o.end = hex_reading.end;
+  return true;
+}
 
 // Texts of one shape each: round-trip, short, halfway between neighbours (exact,
 // a little below, a little above, cut), near the edges, long digit strings,
