@@ -38,7 +38,7 @@ int cut_everywhere(const test::guarded_region& g, const std::string& text) {
 const char* const texts[] = {
     "  -1.2345678901234567e-300x", "0x1.fffffffffffffp1023", "0x.8p-3", "-0X1P+2", "infinity", "-INFINITYx",
     "nan(0x1234)", "nan(12", "1e+99999", "123456789012345678901234567890.5e-10", ".5e", "00000.00000e-5",
-    "0x0000.0000p0", "\xa0 7", "1.5\0" "99",  // a zero byte inside the length ends the text
+    "0x0000.0000p0", "\xa0 7",
     "4.9406564584124654e-324", "2.4703282292062328e-324", "1.17549435e-38", "0x1p-1075",
     "9007199254740992.50000000000000000001",
 };
@@ -47,7 +47,7 @@ template <class T>
 void fixed_texts() {
   test::guarded_region g;
   for (const char* t : texts) cut_everywhere<T>(g, t);
-  cut_everywhere<T>(g, std::string("1.5\0" "99", 6));
+  cut_everywhere<T>(g, std::string("1.5\00099", 6));  // a zero byte inside the length ends the text
 }
 
 template <class T>

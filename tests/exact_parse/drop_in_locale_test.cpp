@@ -9,6 +9,10 @@
 #include "exact_parse/oracle.h"
 #include "support/guard.h"
 
+// glibc's setlocale keeps its copy of LOCPATH for the life of the process; LeakSanitizer
+// (in the sanitizer builds) would report it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
+
 namespace {
 
 template <class T>
