@@ -159,6 +159,54 @@ NCV_ALWAYS_INLINE uint64_t append_digits(uint64_t w, const char* p, size_t n) {
   return w;
 }
 
+// 128 x 128 -> the upper 128 bits of the product and whether the lower 128 are zero.
+NCV_ALWAYS_INLINE u128 multiply_high(u128 a, u128 b, bool& low_zero) {
+  uint64_t a1 = uint64_t(a >> 64), a0 = uint64_t(a), b1 = uint64_t(b >> 64), b0 = uint64_t(b);
+  u128 p00 = u128(a0) * b0, p01 = u128(a0) * b1, p10 = u128(a1) * b0, p11 = u128(a1) * b1;
+  u128 mid = (p00 >> 64) + uint64_t(p01) + uint64_t(p10);  // below 3 x 2^64
+  low_zero = uint64_t(p00) == 0 && uint64_t(mid) == 0;
+  return p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64);
+}
+
+// Long double from more than 19 digits: its 64 bits need more of them than one word
+// holds. The leading 38 digits W (below 10^38 < 2^127) times the 96-bit power give the
+// value within (x - margin, x + margin) in units of the last bit of x, the product's
+// leading 128 bits: the table's error 2^31 x W < 2^158 of the 256-bit product, 2^31
+// (2^32 once normalised) of x, and below one more for the dropped bits; the digits
+// after the 38th add less than N / 2^(128 - z) + 1. The boundary test is that of the
+// one-word road. false: undecided here (also outside the normal range).
+template <class T>
+NCV_ALWAYS_INLINE bool wide_significand(const significant_digits& s, uint64_t w, direction d, bool negative, T& result,
+                                        bool& range_error) {
+  using tr = target<T>;
+  const size_t count = s.digits.size();
+  const size_t taken = count < 38 ? count : 38;
+  u128 wide = w;
+  for (size_t i = 19; i < taken; ++i) wide = wide * 10 + s.digits.at(i);
+  const int64_t q = s.exponent + int64_t(count - taken);
+  if (q < long_double_table_min) return false;
+  const bool truncated = count > taken && s.digits.non_zero_from(taken);
+  const uint32_t* entry = __string_to_long_double_tbl[q - long_double_table_min];
+  const u128 n = u128(uint64_t(entry[0]) << 32 | entry[1]) << 64 | u128(entry[2]) << 32;
+  const int z = wide >> 64 ? __builtin_clzll(uint64_t(wide >> 64)) : 64 + __builtin_clzll(uint64_t(wide));  // 1 to 64
+  bool low_zero;
+  u128 x = multiply_high(wide << z, n, low_zero);
+  const int up = int(1 - (x >> 127));
+  x <<= up;  // the bit shifted in is below the margin
+  const int64_t binade = int64_t(binary_exponent_of_pow10_wide(int(q))) - 127 - z + 255 - up;
+  if (binade < tr::min_exponent || binade > tr::max_exponent) return false;
+  constexpr int rb = 127 - tr::precision;
+  const bool exact_power = q >= 0 && q <= 41;
+  const u128 margin = exact_power ? 2 : (u128(1) << 32) + 2;
+  const u128 bias = u128(d == to_nearest) << rb;
+  const u128 lo = x - margin + bias;
+  const u128 hi = x + margin + bias + (truncated ? (n >> (128 - z - up)) + 1 : 0);
+  if (hi < x || (lo >> (rb + 1)) != (hi >> (rb + 1)) || (lo & ((u128(1) << (rb + 1)) - 1)) == 0) return false;
+  result = round_magnitude<T>(d, negative, x, true, binade, range_error);
+  (void)low_zero;
+  return true;
+}
+
 template <class T>
 NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
   using lim = decimal_limits<T>;
@@ -189,6 +237,11 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   // 10^q = (N + e) x 2^(k - 127), |e| <= 2^31 (the table's 96-bit entry, nearest, placed
   // in the upper bits of 128; exact for 0 <= q <= 41). With w normalised to bit 63 by a
   // shift z: value = (P + E) x 2^(k - 127 - z), P = (w << z) x N, |E| <= 2^95.
+  if constexpr (tr::precision == 64) {
+    T result;
+    if (truncated && wide_significand<T>(s, w, d, negative, result, range_error)) return result;
+  }
+
   const uint32_t* entry = __string_to_long_double_tbl[q - long_double_table_min];
   const u128 n = u128(uint64_t(entry[0]) << 32 | entry[1]) << 64 | u128(entry[2]) << 32;
   const int z = __builtin_clzll(w);
@@ -198,18 +251,29 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   const int top = p.w2 >> 63 ? 191 : 190;  // P's leading bit
   const int64_t binade = scale + top;
   const bool exact_power = q >= 0 && q <= 41;
-  if (exact_power && !truncated) {
-    // P is the value: its leading 128 bits and a sticky bit.
-    int up = 191 - top;
-    u128 x = (u128(p.w2) << 64 | p.w1) << up | (up ? p.w0 >> 63 : 0);
-    bool sticky = (p.w0 << up) != 0;
-    return round_magnitude<T>(d, negative, x, sticky, binade, range_error);
+  // x: P's leading 128 bits. P is the value, or the value lies within 2^95 of it; in
+  // units of x's last bit the value lies within (x - margin, x + margin).
+  const int up = 191 - top;
+  const u128 x = (u128(p.w2) << 64 | p.w1) << up | (up ? p.w0 >> 63 : 0);
+  if (exact_power && !truncated) return round_magnitude<T>(d, negative, x, (p.w0 << up) != 0, binade, range_error);
+  const u192 ph = truncated ? add(p, multiply(uint64_t(1) << z, n)) : p;  // w + 1 adds N << z
+  if (__builtin_expect(binade >= tr::min_exponent && binade <= tr::max_exponent && (ph.w2 >> 63) == (p.w2 >> 63), 1)) {
+    // A normal binade, [low, high] within it: the boundaries of the direction are the
+    // multiples of 2^(rb + 1) in x's units (to nearest: moved by half, to the
+    // midpoints). Both ends in one interval between boundaries, low not on one: the
+    // leading bits of P round as the value's. The same boundaries decide overflow.
+    constexpr int rb = 127 - tr::precision;
+    const u128 margin = exact_power ? 1 : (u128(1) << 32) + 1;
+    const u128 xh = (u128(ph.w2) << 64 | ph.w1) << up | (up ? ph.w0 >> 63 : 0);
+    const u128 bias = u128(d == to_nearest) << rb;
+    const u128 lo = x - margin + bias, hi = xh + margin + bias;
+    if (__builtin_expect((lo >> (rb + 1)) == (hi >> (rb + 1)) && (lo & ((u128(1) << (rb + 1)) - 1)) != 0, 1))
+      return round_magnitude<T>(d, negative, x, true, binade, range_error);
   }
   const u192 error = {0, exact_power ? 0 : uint64_t(1) << 31, 0};
   located_value v;
   v.low = sub(p, error);
-  // The successor w + 1 adds (N << z) to P.
-  v.high = add(truncated ? add(p, multiply(uint64_t(1) << z, n)) : p, error);
+  v.high = add(ph, error);
   v.scale = scale;
   // Half a unit in the last place of P's binade, in units of 2^scale. Beyond bit 191
   // the value, below 2^(scale + 192), lies below half the smallest subnormal.
@@ -233,11 +297,7 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   } else {
     decided = one_binade && shift_right(v.low, r - 1) == shift_right(v.high, r - 1) && !low_bits_zero(v.low, r - 1);
   }
-  if (__builtin_expect(decided, 1)) {
-    // No boundary in [low, high]: P's leading bits round as the value's.
-    u128 x = (u128(p.w2) << 64 | p.w1) << (191 - top) | (top == 190 ? p.w0 >> 63 : 0);
-    return round_magnitude<T>(d, negative, x, true, binade, range_error);
-  }
+  if (__builtin_expect(decided, 1)) return round_magnitude<T>(d, negative, x, true, binade, range_error);
   return decimal_fallback<T>(s, v, d, negative, range_error);
 }
 
