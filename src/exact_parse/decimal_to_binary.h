@@ -19,6 +19,7 @@
 #include "exact_parse/big_decimal.h"
 #include "exact_parse/binary_rounding.h"
 #include "exact_parse/exact_core.h"
+#include "exact_parse/exact_parse_tables.h"
 #include "float_parse/float_parse_tables.h"
 
 namespace ncv::exact {
@@ -159,6 +160,44 @@ NCV_ALWAYS_INLINE uint64_t append_digits(uint64_t w, const char* p, size_t n) {
   return w;
 }
 
+// float and double from at most 19 digits w (and whether digits beyond them are
+// non-zero): the product of w << z with the 128-bit power T, in two steps. With
+// x = (w << z) x T_high, the value is x + (w << z) x (T_low + e) / 2^64 in units of
+// 2^(k - 63 - z): within [x, x + 2^64). Only when that interval meets a boundary of the
+// direction (a 2^-10 chance for double, 2^-39 for float) does the second product
+// narrow it to [x', x' + 2), x' = x + floor((w << z) x T_low / 2^64). The digits after
+// w add less than ((T_high + 1) << z). Boundaries, as on the wide roads: multiples of
+// 2^(rb + 1) of the normalised x, moved by half to nearest. false: undecided here,
+// also outside the normal range.
+template <class T>
+NCV_ALWAYS_INLINE bool narrow_significand(uint64_t w, int64_t q, bool truncated, direction d, bool negative, T& result,
+                                          bool& range_error) {
+  using tr = target<T>;
+  constexpr int rb = 127 - tr::precision;
+  const uint64_t* t = __exact_parse_pow10_tbl[q - pow10_128_min];
+  const int z = __builtin_clzll(w);
+  const uint64_t wn = w << z;
+  const u128 beyond = truncated ? (u128(t[0]) + 1) << z : 0;
+  u128 x = u128(wn) * t[0];
+  u128 width = (u128(1) << 64) + beyond;
+  constexpr int spacing = rb + 1;  // boundaries: multiples of 2^spacing of x << up
+  for (int step = 0;; ++step) {
+    const int up = int(1 - (x >> 127));  // x >= 2^126
+    const u128 xn = x << up;
+    const u128 lo = xn + (u128(d == to_nearest) << (spacing - 1));
+    const u128 hi = lo + ((width << up) - 1);
+    if (hi >= lo && (lo >> spacing) == (hi >> spacing) && (lo & ((u128(1) << spacing) - 1)) != 0) {
+      const int64_t binade = int64_t(binary_exponent_of_pow10(int(q))) + 64 - z - up;
+      if (binade < tr::min_exponent || binade > tr::max_exponent) return false;
+      result = round_magnitude<T>(d, negative, xn, true, binade, range_error);
+      return true;
+    }
+    if (step == 1) return false;
+    x += (u128(wn) * t[1]) >> 64;
+    width = 2 + beyond;
+  }
+}
+
 // 128 x 128 -> the upper 128 bits of the product and whether the lower 128 are zero.
 NCV_ALWAYS_INLINE u128 multiply_high(u128 a, u128 b, bool& low_zero) {
   uint64_t a1 = uint64_t(a >> 64), a0 = uint64_t(a), b1 = uint64_t(b >> 64), b0 = uint64_t(b);
@@ -237,7 +276,11 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   // 10^q = (N + e) x 2^(k - 127), |e| <= 2^31 (the table's 96-bit entry, nearest, placed
   // in the upper bits of 128; exact for 0 <= q <= 41). With w normalised to bit 63 by a
   // shift z: value = (P + E) x 2^(k - 127 - z), P = (w << z) x N, |E| <= 2^95.
-  if constexpr (tr::precision == 64) {
+  if constexpr (tr::precision <= 53) {
+    // lead within [min_log10, max_log10] puts q within the table
+    T result;
+    if (__builtin_expect(narrow_significand<T>(w, q, truncated, d, negative, result, range_error), 1)) return result;
+  } else {
     T result;
     if (truncated && wide_significand<T>(s, w, d, negative, result, range_error)) return result;
   }
