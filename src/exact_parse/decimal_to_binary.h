@@ -173,28 +173,36 @@ template <class T>
 NCV_ALWAYS_INLINE bool narrow_significand(uint64_t w, int64_t q, bool truncated, direction d, bool negative, T& result,
                                           bool& range_error) {
   using tr = target<T>;
-  constexpr int rb = 127 - tr::precision;
+  // Boundaries: multiples of 2^spacing of the normalised x, spacing >= 75, so that the
+  // test reads the upper word h of x alone: the interval's ends lie within h and
+  // h + 2 (first product), h + 1 (second) of it, and a low end with bits below the
+  // spacing in h is not itself a boundary.
+  constexpr int spacing = 128 - tr::precision;
+  constexpr uint64_t below = (uint64_t(1) << (spacing - 64)) - 1;
+  const uint64_t bias = uint64_t(d == to_nearest) << (spacing - 65);
   const uint64_t* t = __exact_parse_pow10_tbl[q - pow10_128_min];
   const int z = __builtin_clzll(w);
   const uint64_t wn = w << z;
-  const u128 beyond = truncated ? (u128(t[0]) + 1) << z : 0;
   u128 x = u128(wn) * t[0];
-  u128 width = (u128(1) << 64) + beyond;
-  constexpr int spacing = rb + 1;  // boundaries: multiples of 2^spacing of x << up
+  uint64_t reach = 2;
+  if (truncated) {
+    // the digits after w add less than (T_high + 1) << z to x: at most 2^(64 + z) more
+    reach = (uint64_t(1) << z) + 3;
+  }
   for (int step = 0;; ++step) {
     const int up = int(1 - (x >> 127));  // x >= 2^126
     const u128 xn = x << up;
-    const u128 lo = xn + (u128(d == to_nearest) << (spacing - 1));
-    const u128 hi = lo + ((width << up) - 1);
-    if (hi >= lo && (lo >> spacing) == (hi >> spacing) && (lo & ((u128(1) << spacing) - 1)) != 0) {
+    const uint64_t h = uint64_t(xn >> 64) + bias;
+    const uint64_t hr = h + (reach << up);
+    if (hr > h && (h >> (spacing - 64)) == (hr >> (spacing - 64)) && (h & below) != 0) {
       const int64_t binade = int64_t(binary_exponent_of_pow10(int(q))) + 64 - z - up;
       if (binade < tr::min_exponent || binade > tr::max_exponent) return false;
-      result = round_magnitude<T>(d, negative, xn, true, binade, range_error);
+      result = round_inexact_normal<T>(d, negative, uint64_t(xn >> 64), binade, range_error);
       return true;
     }
     if (step == 1) return false;
     x += (u128(wn) * t[1]) >> 64;
-    width = 2 + beyond;
+    reach = truncated ? (uint64_t(1) << z) + 2 : 1;
   }
 }
 
@@ -246,8 +254,10 @@ NCV_ALWAYS_INLINE bool wide_significand(const significant_digits& s, uint64_t w,
   return true;
 }
 
+// Every road, for every number: the out-of-line body of the conversions
+// (decimal_to_binary below first tries the short road inline).
 template <class T>
-NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& range_error) {
   using lim = decimal_limits<T>;
   using tr = target<T>;
   const bool negative = number.negative;
@@ -342,6 +352,37 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   }
   if (__builtin_expect(decided, 1)) return round_magnitude<T>(d, negative, x, true, binade, range_error);
   return decimal_fallback<T>(s, v, d, negative, range_error);
+}
+
+template <class T>
+T decimal_to_binary_rest(const decimal_number& number, bool& range_error);
+
+// The short road, inline: at most 19 digits in all (leading zeros included), so no
+// digit is cut and no zero need be skipped, and for float and double a power within
+// the 128-bit table; the exact-operand and the one-word roads as in
+// decimal_to_binary_all, which takes everything else (out of line).
+template <class T>
+NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+  using lim = decimal_limits<T>;
+  using tr = target<T>;
+  const size_t count = number.integer_count + number.fraction_count;
+  if (__builtin_expect(count <= 19, 1)) {
+    const uint64_t w =
+        append_digits(append_digits(0, number.integer, number.integer_count), number.fraction, number.fraction_count);
+    const int64_t q = number.exponent - int64_t(number.fraction_count);
+    if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
+      T x = T(w);
+      if (number.negative) x = -x;
+      return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
+    }
+    if constexpr (tr::precision <= 53) {
+      T result;
+      if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
+          narrow_significand<T>(w, q, false, tr::current(), number.negative, result, range_error))
+        return result;
+    }
+  }
+  return decimal_to_binary_rest<T>(number, range_error);
 }
 
 }  // namespace ncv::exact
