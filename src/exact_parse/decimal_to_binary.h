@@ -169,6 +169,18 @@ NCV_ALWAYS_INLINE uint64_t append_digits(uint64_t w, const char* p, size_t n) {
 // w add less than ((T_high + 1) << z). Boundaries, as on the wide roads: multiples of
 // 2^(rb + 1) of the normalised x, moved by half to nearest. false: undecided here,
 // also outside the normal range.
+// The n digits of s from index from (n <= 19) as an integer, eight at a time in each run.
+NCV_ALWAYS_INLINE uint64_t gather_digits(const digit_string& s, size_t from, size_t n) {
+  uint64_t v = 0;
+  if (from < s.first_count) {
+    size_t k = s.first_count - from < n ? s.first_count - from : n;
+    v = append_digits(0, s.first + from, k);
+    from += k;
+    n -= k;
+  }
+  return n ? append_digits(v, s.second + (from - s.first_count), n) : v;
+}
+
 template <class T>
 NCV_ALWAYS_INLINE bool narrow_significand(uint64_t w, int64_t q, bool truncated, direction d, bool negative, T& result,
                                           bool& range_error) {
@@ -228,8 +240,11 @@ NCV_ALWAYS_INLINE bool wide_significand(const significant_digits& s, uint64_t w,
   using tr = target<T>;
   const size_t count = s.digits.size();
   const size_t taken = count < 38 ? count : 38;
-  u128 wide = w;
-  for (size_t i = 19; i < taken; ++i) wide = wide * 10 + s.digits.at(i);
+  static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                       10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                       1000000000000000, 10000000000000000, 100000000000000000, 1000000000000000000,
+                                       10000000000000000000u};
+  const u128 wide = u128(w) * pow10[taken - 19] + gather_digits(s.digits, 19, taken - 19);
   const int64_t q = s.exponent + int64_t(count - taken);
   if (q < long_double_table_min) return false;
   const bool truncated = count > taken && s.digits.non_zero_from(taken);
@@ -267,9 +282,16 @@ NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& ra
 
   // The leading 19 digits w, and whether a non-zero digit follows them.
   const size_t taken = count < 19 ? count : 19;
-  const size_t from_first = s.digits.first_count < taken ? s.digits.first_count : taken;
-  const uint64_t w = append_digits(append_digits(0, s.digits.first, from_first), s.digits.second, taken - from_first);
+  const uint64_t w = gather_digits(s.digits, 0, taken);
   const int64_t q = s.exponent + int64_t(count - taken);  // value = (w + rest) x 10^q
+  const direction d = tr::current();
+  const int64_t lead = q + int64_t(taken) - 1;  // 10^lead <= value < 10^(lead + 1)
+  if (__builtin_expect(lead > lim::max_log10, 0)) return huge_value<T>(d, negative, range_error);
+  if (__builtin_expect(lead < lim::min_log10, 0)) return tiny_value<T>(d, negative, range_error);
+  if constexpr (tr::precision == 64) {
+    T result;
+    if (count > 19 && wide_significand<T>(s, w, d, negative, result, range_error)) return result;
+  }
   const bool truncated = count > taken && s.digits.non_zero_from(taken);
 
   if (!truncated && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
@@ -278,11 +300,6 @@ NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& ra
     return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
   }
 
-  const direction d = tr::current();
-  const int64_t lead = q + int64_t(taken) - 1;  // 10^lead <= value < 10^(lead + 1)
-  if (__builtin_expect(lead > lim::max_log10, 0)) return huge_value<T>(d, negative, range_error);
-  if (__builtin_expect(lead < lim::min_log10, 0)) return tiny_value<T>(d, negative, range_error);
-
   // 10^q = (N + e) x 2^(k - 127), |e| <= 2^31 (the table's 96-bit entry, nearest, placed
   // in the upper bits of 128; exact for 0 <= q <= 41). With w normalised to bit 63 by a
   // shift z: value = (P + E) x 2^(k - 127 - z), P = (w << z) x N, |E| <= 2^95.
@@ -290,9 +307,6 @@ NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& ra
     // lead within [min_log10, max_log10] puts q within the table
     T result;
     if (__builtin_expect(narrow_significand<T>(w, q, truncated, d, negative, result, range_error), 1)) return result;
-  } else {
-    T result;
-    if (truncated && wide_significand<T>(s, w, d, negative, result, range_error)) return result;
   }
 
   const uint32_t* entry = __string_to_long_double_tbl[q - long_double_table_min];
