@@ -165,6 +165,24 @@ NCV_ALWAYS_INLINE T round_magnitude(direction d, bool negative, u128 x, bool sti
   return tr::make(negative, 0, m);
 }
 
+// The same for a value known to lie strictly between its leading 64 bits top (bit 63
+// set) and the next 64-bit pattern, in a normal binade (precision below 64, so that
+// the round bit lies in top and the rest is non-zero).
+template <class T>
+NCV_ALWAYS_INLINE T round_inexact_normal(direction d, bool negative, uint64_t top, int64_t exponent, bool& range_error) {
+  using tr = target<T>;
+  constexpr int p = tr::precision;
+  static_assert(p < 64);
+  uint64_t m = top >> (64 - p);
+  bool up = d == to_nearest ? (top >> (63 - p)) & 1 : d == upward ? !negative : d == downward && negative;
+  m += up;
+  if (m >> p) {
+    m >>= 1;
+    if (++exponent > tr::max_exponent) return overflow_result<T>(d, negative, range_error);
+  }
+  return tr::make(negative, unsigned(exponent - tr::min_exponent + 1), m);
+}
+
 template <class T>
 NCV_ALWAYS_INLINE T round_binary_inline(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent,
                                         bool& range_error) {

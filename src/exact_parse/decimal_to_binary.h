@@ -19,6 +19,7 @@
 #include "exact_parse/big_decimal.h"
 #include "exact_parse/binary_rounding.h"
 #include "exact_parse/exact_core.h"
+#include "exact_parse/exact_parse_tables.h"
 #include "float_parse/float_parse_tables.h"
 
 namespace ncv::exact {
@@ -159,8 +160,119 @@ NCV_ALWAYS_INLINE uint64_t append_digits(uint64_t w, const char* p, size_t n) {
   return w;
 }
 
+// float and double from at most 19 digits w (and whether digits beyond them are
+// non-zero): the product of w << z with the 128-bit power T, in two steps. With
+// x = (w << z) x T_high, the value is x + (w << z) x (T_low + e) / 2^64 in units of
+// 2^(k - 63 - z): within [x, x + 2^64). Only when that interval meets a boundary of the
+// direction (a 2^-10 chance for double, 2^-39 for float) does the second product
+// narrow it to [x', x' + 2), x' = x + floor((w << z) x T_low / 2^64). The digits after
+// w add less than ((T_high + 1) << z). Boundaries, as on the wide roads: multiples of
+// 2^(rb + 1) of the normalised x, moved by half to nearest. false: undecided here,
+// also outside the normal range.
+// The n digits of s from index from (n <= 19) as an integer, eight at a time in each run.
+NCV_ALWAYS_INLINE uint64_t gather_digits(const digit_string& s, size_t from, size_t n) {
+  uint64_t v = 0;
+  if (from < s.first_count) {
+    size_t k = s.first_count - from < n ? s.first_count - from : n;
+    v = append_digits(0, s.first + from, k);
+    from += k;
+    n -= k;
+  }
+  return n ? append_digits(v, s.second + (from - s.first_count), n) : v;
+}
+
 template <class T>
-NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+NCV_ALWAYS_INLINE bool narrow_significand(uint64_t w, int64_t q, bool truncated, direction d, bool negative, T& result,
+                                          bool& range_error) {
+  using tr = target<T>;
+  // Boundaries: multiples of 2^spacing of the normalised x, spacing >= 75, so that the
+  // test reads the upper word h of x alone: the interval's ends lie within h and
+  // h + 2 (first product), h + 1 (second) of it, and a low end with bits below the
+  // spacing in h is not itself a boundary.
+  constexpr int spacing = 128 - tr::precision;
+  constexpr uint64_t below = (uint64_t(1) << (spacing - 64)) - 1;
+  const uint64_t bias = uint64_t(d == to_nearest) << (spacing - 65);
+  const uint64_t* t = __exact_parse_pow10_tbl[q - pow10_128_min];
+  const int z = __builtin_clzll(w);
+  const uint64_t wn = w << z;
+  u128 x = u128(wn) * t[0];
+  uint64_t reach = 2;
+  if (truncated) {
+    // the digits after w add less than (T_high + 1) << z to x: at most 2^(64 + z) more
+    reach = (uint64_t(1) << z) + 3;
+  }
+  for (int step = 0;; ++step) {
+    const int up = int(1 - (x >> 127));  // x >= 2^126
+    const u128 xn = x << up;
+    const uint64_t h = uint64_t(xn >> 64) + bias;
+    const uint64_t hr = h + (reach << up);
+    if (hr > h && (h >> (spacing - 64)) == (hr >> (spacing - 64)) && (h & below) != 0) {
+      const int64_t binade = int64_t(binary_exponent_of_pow10(int(q))) + 64 - z - up;
+      if (binade < tr::min_exponent || binade > tr::max_exponent) return false;
+      result = round_inexact_normal<T>(d, negative, uint64_t(xn >> 64), binade, range_error);
+      return true;
+    }
+    if (step == 1) return false;
+    x += (u128(wn) * t[1]) >> 64;
+    reach = truncated ? (uint64_t(1) << z) + 2 : 1;
+  }
+}
+
+// 128 x 128 -> the upper 128 bits of the product and whether the lower 128 are zero.
+NCV_ALWAYS_INLINE u128 multiply_high(u128 a, u128 b, bool& low_zero) {
+  uint64_t a1 = uint64_t(a >> 64), a0 = uint64_t(a), b1 = uint64_t(b >> 64), b0 = uint64_t(b);
+  u128 p00 = u128(a0) * b0, p01 = u128(a0) * b1, p10 = u128(a1) * b0, p11 = u128(a1) * b1;
+  u128 mid = (p00 >> 64) + uint64_t(p01) + uint64_t(p10);  // below 3 x 2^64
+  low_zero = uint64_t(p00) == 0 && uint64_t(mid) == 0;
+  return p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64);
+}
+
+// Long double from more than 19 digits: its 64 bits need more of them than one word
+// holds. The leading 38 digits W (below 10^38 < 2^127) times the 96-bit power give the
+// value within (x - margin, x + margin) in units of the last bit of x, the product's
+// leading 128 bits: the table's error 2^31 x W < 2^158 of the 256-bit product, 2^31
+// (2^32 once normalised) of x, and below one more for the dropped bits; the digits
+// after the 38th add less than N / 2^(128 - z) + 1. The boundary test is that of the
+// one-word road. false: undecided here (also outside the normal range).
+template <class T>
+NCV_ALWAYS_INLINE bool wide_significand(const significant_digits& s, uint64_t w, direction d, bool negative, T& result,
+                                        bool& range_error) {
+  using tr = target<T>;
+  const size_t count = s.digits.size();
+  const size_t taken = count < 38 ? count : 38;
+  static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                       10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                       1000000000000000, 10000000000000000, 100000000000000000, 1000000000000000000,
+                                       10000000000000000000u};
+  const u128 wide = u128(w) * pow10[taken - 19] + gather_digits(s.digits, 19, taken - 19);
+  const int64_t q = s.exponent + int64_t(count - taken);
+  if (q < long_double_table_min) return false;
+  const bool truncated = count > taken && s.digits.non_zero_from(taken);
+  const uint32_t* entry = __string_to_long_double_tbl[q - long_double_table_min];
+  const u128 n = u128(uint64_t(entry[0]) << 32 | entry[1]) << 64 | u128(entry[2]) << 32;
+  const int z = wide >> 64 ? __builtin_clzll(uint64_t(wide >> 64)) : 64 + __builtin_clzll(uint64_t(wide));  // 1 to 64
+  bool low_zero;
+  u128 x = multiply_high(wide << z, n, low_zero);
+  const int up = int(1 - (x >> 127));
+  x <<= up;  // the bit shifted in is below the margin
+  const int64_t binade = int64_t(binary_exponent_of_pow10_wide(int(q))) - 127 - z + 255 - up;
+  if (binade < tr::min_exponent || binade > tr::max_exponent) return false;
+  constexpr int rb = 127 - tr::precision;
+  const bool exact_power = q >= 0 && q <= 41;
+  const u128 margin = exact_power ? 2 : (u128(1) << 32) + 2;
+  const u128 bias = u128(d == to_nearest) << rb;
+  const u128 lo = x - margin + bias;
+  const u128 hi = x + margin + bias + (truncated ? (n >> (128 - z - up)) + 1 : 0);
+  if (hi < x || (lo >> (rb + 1)) != (hi >> (rb + 1)) || (lo & ((u128(1) << (rb + 1)) - 1)) == 0) return false;
+  result = round_magnitude<T>(d, negative, x, true, binade, range_error);
+  (void)low_zero;
+  return true;
+}
+
+// Every road, for every number: the out-of-line body of the conversions
+// (decimal_to_binary below first tries the short road inline).
+template <class T>
+NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& range_error) {
   using lim = decimal_limits<T>;
   using tr = target<T>;
   const bool negative = number.negative;
@@ -170,9 +282,16 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
 
   // The leading 19 digits w, and whether a non-zero digit follows them.
   const size_t taken = count < 19 ? count : 19;
-  const size_t from_first = s.digits.first_count < taken ? s.digits.first_count : taken;
-  const uint64_t w = append_digits(append_digits(0, s.digits.first, from_first), s.digits.second, taken - from_first);
+  const uint64_t w = gather_digits(s.digits, 0, taken);
   const int64_t q = s.exponent + int64_t(count - taken);  // value = (w + rest) x 10^q
+  const direction d = tr::current();
+  const int64_t lead = q + int64_t(taken) - 1;  // 10^lead <= value < 10^(lead + 1)
+  if (__builtin_expect(lead > lim::max_log10, 0)) return huge_value<T>(d, negative, range_error);
+  if (__builtin_expect(lead < lim::min_log10, 0)) return tiny_value<T>(d, negative, range_error);
+  if constexpr (tr::precision == 64) {
+    T result;
+    if (count > 19 && wide_significand<T>(s, w, d, negative, result, range_error)) return result;
+  }
   const bool truncated = count > taken && s.digits.non_zero_from(taken);
 
   if (!truncated && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
@@ -181,14 +300,15 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
     return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
   }
 
-  const direction d = tr::current();
-  const int64_t lead = q + int64_t(taken) - 1;  // 10^lead <= value < 10^(lead + 1)
-  if (__builtin_expect(lead > lim::max_log10, 0)) return huge_value<T>(d, negative, range_error);
-  if (__builtin_expect(lead < lim::min_log10, 0)) return tiny_value<T>(d, negative, range_error);
-
   // 10^q = (N + e) x 2^(k - 127), |e| <= 2^31 (the table's 96-bit entry, nearest, placed
   // in the upper bits of 128; exact for 0 <= q <= 41). With w normalised to bit 63 by a
   // shift z: value = (P + E) x 2^(k - 127 - z), P = (w << z) x N, |E| <= 2^95.
+  if constexpr (tr::precision <= 53) {
+    // lead within [min_log10, max_log10] puts q within the table
+    T result;
+    if (__builtin_expect(narrow_significand<T>(w, q, truncated, d, negative, result, range_error), 1)) return result;
+  }
+
   const uint32_t* entry = __string_to_long_double_tbl[q - long_double_table_min];
   const u128 n = u128(uint64_t(entry[0]) << 32 | entry[1]) << 64 | u128(entry[2]) << 32;
   const int z = __builtin_clzll(w);
@@ -198,18 +318,29 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   const int top = p.w2 >> 63 ? 191 : 190;  // P's leading bit
   const int64_t binade = scale + top;
   const bool exact_power = q >= 0 && q <= 41;
-  if (exact_power && !truncated) {
-    // P is the value: its leading 128 bits and a sticky bit.
-    int up = 191 - top;
-    u128 x = (u128(p.w2) << 64 | p.w1) << up | (up ? p.w0 >> 63 : 0);
-    bool sticky = (p.w0 << up) != 0;
-    return round_magnitude<T>(d, negative, x, sticky, binade, range_error);
+  // x: P's leading 128 bits. P is the value, or the value lies within 2^95 of it; in
+  // units of x's last bit the value lies within (x - margin, x + margin).
+  const int up = 191 - top;
+  const u128 x = (u128(p.w2) << 64 | p.w1) << up | (up ? p.w0 >> 63 : 0);
+  if (exact_power && !truncated) return round_magnitude<T>(d, negative, x, (p.w0 << up) != 0, binade, range_error);
+  const u192 ph = truncated ? add(p, multiply(uint64_t(1) << z, n)) : p;  // w + 1 adds N << z
+  if (__builtin_expect(binade >= tr::min_exponent && binade <= tr::max_exponent && (ph.w2 >> 63) == (p.w2 >> 63), 1)) {
+    // A normal binade, [low, high] within it: the boundaries of the direction are the
+    // multiples of 2^(rb + 1) in x's units (to nearest: moved by half, to the
+    // midpoints). Both ends in one interval between boundaries, low not on one: the
+    // leading bits of P round as the value's. The same boundaries decide overflow.
+    constexpr int rb = 127 - tr::precision;
+    const u128 margin = exact_power ? 1 : (u128(1) << 32) + 1;
+    const u128 xh = (u128(ph.w2) << 64 | ph.w1) << up | (up ? ph.w0 >> 63 : 0);
+    const u128 bias = u128(d == to_nearest) << rb;
+    const u128 lo = x - margin + bias, hi = xh + margin + bias;
+    if (__builtin_expect((lo >> (rb + 1)) == (hi >> (rb + 1)) && (lo & ((u128(1) << (rb + 1)) - 1)) != 0, 1))
+      return round_magnitude<T>(d, negative, x, true, binade, range_error);
   }
   const u192 error = {0, exact_power ? 0 : uint64_t(1) << 31, 0};
   located_value v;
   v.low = sub(p, error);
-  // The successor w + 1 adds (N << z) to P.
-  v.high = add(truncated ? add(p, multiply(uint64_t(1) << z, n)) : p, error);
+  v.high = add(ph, error);
   v.scale = scale;
   // Half a unit in the last place of P's binade, in units of 2^scale. Beyond bit 191
   // the value, below 2^(scale + 192), lies below half the smallest subnormal.
@@ -233,12 +364,39 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   } else {
     decided = one_binade && shift_right(v.low, r - 1) == shift_right(v.high, r - 1) && !low_bits_zero(v.low, r - 1);
   }
-  if (__builtin_expect(decided, 1)) {
-    // No boundary in [low, high]: P's leading bits round as the value's.
-    u128 x = (u128(p.w2) << 64 | p.w1) << (191 - top) | (top == 190 ? p.w0 >> 63 : 0);
-    return round_magnitude<T>(d, negative, x, true, binade, range_error);
-  }
+  if (__builtin_expect(decided, 1)) return round_magnitude<T>(d, negative, x, true, binade, range_error);
   return decimal_fallback<T>(s, v, d, negative, range_error);
+}
+
+template <class T>
+T decimal_to_binary_rest(const decimal_number& number, bool& range_error);
+
+// The short road, inline: at most 19 digits in all (leading zeros included), so no
+// digit is cut and no zero need be skipped, and for float and double a power within
+// the 128-bit table; the exact-operand and the one-word roads as in
+// decimal_to_binary_all, which takes everything else (out of line).
+template <class T>
+NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+  using lim = decimal_limits<T>;
+  using tr = target<T>;
+  const size_t count = number.integer_count + number.fraction_count;
+  if (__builtin_expect(count <= 19, 1)) {
+    const uint64_t w =
+        append_digits(append_digits(0, number.integer, number.integer_count), number.fraction, number.fraction_count);
+    const int64_t q = number.exponent - int64_t(number.fraction_count);
+    if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
+      T x = T(w);
+      if (number.negative) x = -x;
+      return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
+    }
+    if constexpr (tr::precision <= 53) {
+      T result;
+      if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
+          narrow_significand<T>(w, q, false, tr::current(), number.negative, result, range_error))
+        return result;
+    }
+  }
+  return decimal_to_binary_rest<T>(number, range_error);
 }
 
 }  // namespace ncv::exact

@@ -57,6 +57,11 @@ T decimal_fallback(const significant_digits& s, const located_value& v, directio
   return round_magnitude<T>(d, negative, x << z, c_lo != 0, v.scale + 191 - z, range_error);
 }
 
+template <class T>
+__attribute__((noinline)) T decimal_to_binary_rest(const decimal_number& number, bool& range_error) {
+  return decimal_to_binary_all<T>(number, range_error);
+}
+
 float to_float(const decimal_number& number, bool& range_error) {
   return decimal_to_binary<float>(number, range_error);
 }

@@ -188,7 +188,7 @@ decimal_expansion expand(u128 m, int64_t e) {
         l = uint32_t(carry % 1000000000);
         carry /= 1000000000;
       }
-      if (carry) limbs.push_back(uint32_t(carry));
+      for (; carry != 0; carry /= 1000000000) limbs.push_back(uint32_t(carry % 1000000000));
     }
   };
   int64_t exponent = 0;
@@ -426,16 +426,32 @@ TYPED_TEST(ExactCore, ExactPowersOfTenAndTwo) {
 // range boundary: exponents through the subnormal range, the normal ends and far
 // beyond, significands with runs of ones or zeros below a random position (which puts
 // the bits after the rounding position at just below, at and just above half).
+//
+// glibc rounds a hexadecimal text with a subnormal result as if the bit after the
+// leading precision bits were zero (its round bit is dropped when the significand is
+// shifted into the subnormal position): 0xdde4008p-162 is 28402.0009765625 times the
+// smallest float subnormal, which strtof rounds upward to 28402 without ERANGE. Its
+// decimal reader has no such fault, so below the smallest normal the oracle is strtod
+// on the value's exact decimal expansion (plus a far 1 for the sticky bit).
 template <class T>
 void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent, tally& t) {
   ++t.cases;
-  char text[128];
-  snprintf(text, sizeof text, "%s0x%016llx%016llx%sp%lld", negative ? "-" : "", (unsigned long long)high,
+  char hex[128];
+  snprintf(hex, sizeof hex, "%s0x%016llx%016llx%sp%lld", negative ? "-" : "", (unsigned long long)high,
            (unsigned long long)low, sticky ? ".1" : "", (long long)(exponent - 64));
+  std::string text = hex;
+  if (high != 0 && exponent + 63 < type<T>::min_exponent && exponent + 63 > type<T>::min_exponent - 400) {
+    decimal_expansion x = expand(u128(high) << 64 | low, exponent - 64);
+    if (sticky) {
+      x.digits += std::string(5, '0') + "1";
+      x.exponent -= 6;
+    }
+    text = from_digits(x.digits, x.exponent, negative).text();
+  }
   for (int d : directions) {
     fesetround(d);
     errno = 0;
-    T want = type<T>::oracle(text);
+    T want = type<T>::oracle(text.c_str());
     bool want_range = errno == ERANGE;
     bool range = false;
     T got = ncv::exact::round_binary<T>(negative, high, low, sticky, exponent, range);
@@ -448,7 +464,7 @@ void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64
     fesetround(FE_TONEAREST);
     if (!type<T>::same(got, want) || range != want_range) {
       if (++t.failures <= 10)
-        ADD_FAILURE() << text << " " << direction_name(d) << ": got " << type<T>::show(got) << (range ? " ERANGE" : "")
+        ADD_FAILURE() << hex << " " << direction_name(d) << ": got " << type<T>::show(got) << (range ? " ERANGE" : "")
                       << ", glibc " << type<T>::show(want) << (want_range ? " ERANGE" : "");
     }
   }
@@ -465,7 +481,9 @@ TYPED_TEST(ExactCore, RoundBinary) {
   for (int64_t e = emax - 2; e <= emax + 2; ++e) leads.push_back(e);
   for (int64_t e : {int64_t(0), int64_t(-1), int64_t(1) << 40, -(int64_t(1) << 40)}) leads.push_back(e);
   for (int64_t lead : leads) {
-    for (uint64_t i = 0, n = sample(300); i < n; ++i) {
+    // the decimal oracle of the subnormal range is slow for long double's
+    const bool decimal_oracle = lead < emin && lead > emin - 400;
+    for (uint64_t i = 0, n = sample(decimal_oracle && p == 64 ? 20 : 300); i < n; ++i) {
       u128 x = u128(r.bits()) << 64 | r.bits();
       unsigned cut = unsigned(r.range(0, 127));
       u128 below = (u128(1) << cut) - 1;
