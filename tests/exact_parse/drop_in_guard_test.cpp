@@ -56,7 +56,7 @@ void random_texts(uint64_t salt) {
   test::guarded_region g;
   test::rng r(salt);
   int failures = 0;
-  for (uint64_t i = 0; i < test::scaled(600) && failures < 10; ++i) {
+  for (uint64_t i = 0; i < test::scaled(3000) && failures < 10; ++i) {
     std::string text = test::any_text(r, test::format_of<T>());
     if (text.size() > 200) text.resize(200);
     failures += cut_everywhere<T>(g, text);

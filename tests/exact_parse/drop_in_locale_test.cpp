@@ -40,7 +40,7 @@ std::vector<std::string> texts(const std::string& point) {
                                 "0x1" + point + "8p1", "1" + point, point, "-" + point + "e1",
                                 "1" + point.substr(0, 1) + "5"};
   test::rng r(9);
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     std::string s = test::any_text(r, test::double_format);
     for (size_t at; (at = s.find('.')) != std::string::npos;) s.replace(at, 1, point);
     t.push_back(s);

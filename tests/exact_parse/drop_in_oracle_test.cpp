@@ -53,7 +53,7 @@ void texts_match(std::string (*shape)(test::rng&, const test::format&), uint64_t
 std::string words(test::rng& r, const test::format&) { return test::word_text(r); }
 std::string junk(test::rng& r, const test::format&) { return test::junk_text(r); }
 
-constexpr uint64_t many = 4000 * NUMTEXT_SWEEP_SCALE, fewer = 1000 * NUMTEXT_SWEEP_SCALE;
+constexpr uint64_t many = 20000 * NUMTEXT_SWEEP_SCALE, fewer = 4000 * NUMTEXT_SWEEP_SCALE;
 
 #define SHAPE_TESTS(Shape, function, count, salt)                                        \
   TEST(DropInAgainstGlibc, Shape##Float) { texts_match<float>(function, salt, count); }   \
