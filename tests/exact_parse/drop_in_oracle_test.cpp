@@ -86,7 +86,7 @@ const char* const tricky[] = {
     "1.7976931348623159e308", "3.4028235e38", "3.40282357e38", "3.4028236e38", "1.4e-45", "7.0e-46",
     "7.006492321624085e-46", "1.17549435e-38", "1.1754942e-38", "0x1.fffffffffffffp1023",
     "0x1.fffffffffffff8p1023", "0x1.fffffep127", "0x1.ffffffp127", "0x1p-1074", "0x1p-1075", "0x1.8p-1075",
-    "0x1p-149", "0x1p-150", "0x1.000001p-150", "0x1.fffffffffffffffep16383", "0x1.ffffffffffffffff8p16383",
+    "0x1p-149", "0x1p-150", "0x1.000001p-150", "0x.00000000000000000000000000000000014750010000000", "0x1.fffffffffffffffep16383", "0x1.ffffffffffffffff8p16383",
     "0x1p-16445", "0x1p-16446", "0x1.00000000000000008p0", "0x1.00000000000000018p0",
     "0x1.000000000000000080000001p0", "0x123456789abcdef0123p-3", "1.18973149535723176502e4932",
     "1.18973149535723176508e4932", "3.64519953188247460253e-4951", "1.82259976594123730126e-4951",
@@ -109,6 +109,10 @@ TEST(DropInTrickyTexts, GlibcHexadecimalSubnormalFaults) {
   EXPECT_EQ(__NCV_strtof("0x1.0000000000001p-1075", &end), 0.0f);
   EXPECT_EQ(__NCV_strtold("0x1.0000000000000001p-16446", &end), 0x1p-16445L);  // glibc: 0
   EXPECT_EQ(strtof("0x1.000001p-150", &end), 0.0f) << "glibc's reading has changed: update the comment";
+  // the lost bit makes glibc take an inexact subnormal result for exact: no ERANGE
+  errno = 0;
+  EXPECT_EQ(__NCV_strtof("0x1475001p-160", &end), 0x28eap-149f);
+  EXPECT_EQ(errno, ERANGE);
 }
 
 TEST(DropInTrickyTexts, Float) { tricky_texts_match<float>(); }

@@ -165,11 +165,8 @@ bool exact_hex_outcome(const std::string& text, outcome& o) {
     m = m << 4 | unsigned(d);
     if (point) e -= 4;
   }
-  if ((*p | 0x20) == 'p') {
-    char* stop;
-    long x = strtol(p + 1, &stop, 10);
-    if (stop != p + 1 && (stop[-1] >= '0' && stop[-1] <= '9')) e += x;
-  }
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if ((*p | 0x20) == 'p' && (digit(p[1]) || ((p[1] == '+' || p[1] == '-') && digit(p[2])))) e += strtol(p + 1, nullptr, 10);
   if (m == 0 || e < -20000 || e > 20000) return false;
   std::string decimal = (negative ? "-" : "") + exact_decimal(m, int(e));
   outcome hex_reading = glibc<T>(text.c_str());
