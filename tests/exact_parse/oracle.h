@@ -112,7 +112,8 @@ outcome exact_outcome(bool negative, unsigned __int128 m, long e);
 // the type's precision when no later bit is set, in the value and in its inexactness:
 // "0x1.000001p-150" reads as 0 from strtof (not as 0x1p-149, the nearer value), and the
 // exact decimal text of (1 + 2^-53) x 2^-1023 as 2^-1023 from strtod with no ERANGE.
-// For a hexadecimal text whose significand has at most 32 significant digits, this
+// For a hexadecimal text whose significand has at most 32 significant digits (zeros
+// after them aside), this
 // gives the correctly rounded outcome instead, with the end of glibc's reading; false
 // for other texts.
 template <class T>
@@ -168,7 +169,11 @@ bool exact_hex_outcome(const std::string& text, outcome& o) {
     int d = hex(*p);
     if (d < 0) break;
     if (significant > 0 || d != 0) ++significant;
-    if (significant > 32) return false;
+    if (significant > 32) {  // only zeros may follow the 32 digits the model holds
+      if (d != 0) return false;
+      if (!point) e += 4;
+      continue;
+    }
     m = m << 4 | unsigned(d);
     if (point) e -= 4;
   }
