@@ -368,6 +368,71 @@ TYPED_TEST(ExactCore, HalfwayAndBoundaryPoints) {
   }
 }
 
+// Below the smallest normal value glibc reports ERANGE for an inexact result that is
+// tiny after rounding: 2^emin - 2^(emin - p - 1), where rounding to the full precision
+// reaches 2^emin, separates the tiny values from the others; just below it, the
+// subnormal midpoint 2^emin - 2^(emin - p). Each exactly, a little below and a little
+// above, with either sign, in every direction; and the same at the overflow threshold
+// 2^(emax + 1) - 2^(emax - p), the midpoint above the largest finite value.
+//
+// glibc 2.36 misrounds some of these: a value in [2^(emin - 1), 2^emin) whose p + 1
+// significant bits end in a 1 with nothing after it is rounded by strtof and strtod
+// (decimal and hexadecimal alike) as if that last bit were zero, so that
+// (2^25 - 3) x 2^-151 rounds upward to the largest float subnormal, below the value,
+// without ERANGE. There the exact values of float and double are checked against the
+// processor instead: strtold reads them exactly (64 bits suffice, in long double's
+// normal range), the conversion to the type rounds in the direction, and its
+// underflow flag (x86 detects tininess after rounding) and overflow flag stand for
+// ERANGE. long double has no wider type; its exact values at the tininess threshold
+// are left to RoundBinary's and the neighbourhood tests' bit patterns.
+template <class T>
+void check_exact_dyadic(const number& n, tally& t) {
+  ++t.cases;
+  const std::string text = n.text();
+  for (int d : directions) {
+    fesetround(d);
+    long double exact = strtold(text.c_str(), nullptr);
+    feclearexcept(FE_ALL_EXCEPT);
+    volatile T want = T(exact);
+    bool want_range = fetestexcept(FE_UNDERFLOW | FE_OVERFLOW) != 0;
+    bool range = false;
+    T got = type<T>::convert(n.view(), range);
+    fesetround(FE_TONEAREST);
+    if (!type<T>::same(got, want) || range != want_range) {
+      if (++t.failures <= 10)
+        ADD_FAILURE() << shorten(text) << " " << direction_name(d) << ": got " << type<T>::show(got)
+                      << (range ? " ERANGE" : "") << ", processor " << type<T>::show(want) << (want_range ? " ERANGE" : "");
+    }
+  }
+}
+
+TYPED_TEST(ExactCore, TininessAndOverflowThresholds) {
+  using T = TypeParam;
+  NUMTEXT_SEED_TRACE();
+  test::rng r(6);
+  tally t;
+  constexpr int p = type<T>::precision, emin = type<T>::min_exponent, emax = type<T>::max_exponent;
+  const u128 top = (u128(1) << (p + 1)) - 1;  // 2^(p + 1) - 1
+  struct point {
+    u128 m;
+    int64_t e;
+  } points[] = {{top, emin - p - 1}, {top - 2, emin - p - 1}, {top - 1, emin - p - 1}, {top, emax - p}};
+  for (const point& c : points) {
+    decimal_expansion x = expand(c.m, c.e);
+    for (bool negative : {false, true}) {
+      bool glibc_fault = c.e == emin - p - 1 && (c.m & 1);
+      if (sizeof(T) <= 8)
+        check_exact_dyadic<T>(from_digits(x.digits, x.exponent, negative), t);
+      else if (!glibc_fault)
+        check<T>(from_digits(x.digits, x.exponent, negative), t);
+      size_t cut = r.range(1, x.digits.size() - 1);
+      check<T>(from_digits(x.digits.substr(0, cut), x.exponent + int64_t(x.digits.size() - cut), negative), t);
+      check<T>(from_digits(x.digits + "0001", x.exponent - 4, negative), t);
+      check<T>(respell(from_digits(x.digits + std::string(3000, '0') + "1", x.exponent - 3001, negative), r), t);
+    }
+  }
+}
+
 // Digits far beyond any that can matter, non-zero only at the end: their sticky bit
 // alone breaks a tie or leaves an exact value.
 TYPED_TEST(ExactCore, LongDigitStrings) {
