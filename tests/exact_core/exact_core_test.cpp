@@ -505,6 +505,15 @@ void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64
   snprintf(hex, sizeof hex, "%s0x%016llx%016llx%sp%lld", negative ? "-" : "", (unsigned long long)high,
            (unsigned long long)low, sticky ? ".1" : "", (long long)(exponent - 64));
   std::string text = hex;
+  // glibc's decimal reader misrounds too where the value lies in the binade below the
+  // smallest normal with p + 1 significant bits, the last one set (see
+  // TininessAndOverflowThresholds): the processor's conversion decides those for float
+  // and double; long double has no wider type to read them exactly.
+  constexpr int p = type<T>::precision;
+  const u128 bits = u128(high) << 64 | low;
+  const bool glibc_fault = exponent + 63 == type<T>::min_exponent - 1 && !sticky &&
+                           (bits & ((u128(1) << (128 - p)) - 1)) == u128(1) << (127 - p);
+  if (glibc_fault && sizeof(T) > 8) return;
   if (high != 0 && exponent + 63 < type<T>::min_exponent && exponent + 63 > type<T>::min_exponent - 400) {
     decimal_expansion x = expand(u128(high) << 64 | low, exponent - 64);
     if (sticky) {
@@ -516,8 +525,18 @@ void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64
   for (int d : directions) {
     fesetround(d);
     errno = 0;
-    T want = type<T>::oracle(text.c_str());
-    bool want_range = errno == ERANGE;
+    T want;
+    bool want_range;
+    if (glibc_fault) {
+      long double exact = strtold(text.c_str(), nullptr);
+      feclearexcept(FE_ALL_EXCEPT);
+      volatile T converted = T(exact);
+      want = converted;
+      want_range = fetestexcept(FE_UNDERFLOW) != 0;
+    } else {
+      want = type<T>::oracle(text.c_str());
+      want_range = errno == ERANGE;
+    }
     bool range = false;
     T got = ncv::exact::round_binary<T>(negative, high, low, sticky, exponent, range);
     if constexpr (sizeof(T) <= 8) {
