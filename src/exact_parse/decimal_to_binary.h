@@ -1,14 +1,19 @@
 /* SPDX-License-Identifier: MIT */
 // A decimal number to float, double or x87 long double, rounded once in the caller's
-// direction, by three roads:
-// 1. exact operands: a significand and a power of ten that the target type holds
-//    exactly give the result by one processor multiplication or division, which rounds
-//    in the caller's direction;
-// 2. the 128-bit product: the leading 19 digits times a 96-bit power of ten locate the
-//    value within an interval; when no rounding boundary of the target lies in it, the
-//    product's bits round as the value's would;
-// 3. the exact fallback: otherwise the boundaries in that interval are compared with
-//    the whole digit string in big integers (out of line, rare).
+// direction. The roads, each taken only where it is proved to give the exact result:
+// 1. exact operands: a significand and a power of ten that the type holds exactly give
+//    the result by one processor multiplication or division in the caller's direction;
+// 2. products that place the value within a narrow interval, whose leading bits round
+//    as the value's when no boundary of the direction lies in the interval:
+//    float and double: the leading 19 digits times a 128-bit power (generated), one
+//    64 x 64-bit product first, the second only near a boundary;
+//    long double from more than 19 digits: the leading 38 digits times a 96-bit power;
+//    everything else (long double from 19 digits, the subnormal and overflow ends):
+//    the leading 19 digits times the 96-bit power, with the boundaries of the binade;
+// 3. the exact fallback: the boundaries in that last interval compared with the whole
+//    digit string in big integers (out of line, rare).
+// The differential tests against glibc (tests/exact_core) exercise every road in every
+// direction.
 #ifndef NCV_EXACT_PARSE_DECIMAL_TO_BINARY_H
 #define NCV_EXACT_PARSE_DECIMAL_TO_BINARY_H
 

@@ -14,8 +14,10 @@ namespace ncv::exact {
 // multiple j x 2^f not above t, and whether t equals it, decide the rounding: t rounds
 // as j x 2^f itself when equal, else as any value strictly between j x 2^f and the
 // next multiple. j is found by bisection over [low >> (f - scale), high >> (f - scale)]
-// with one exact comparison per step (a few steps: the interval spans at most 2^4
-// multiples for long double, 2 for double and float).
+// with one exact comparison per step. Few steps: P is at least 2^190 and the multiples
+// are at least 2^125 of its units apart; the interval spans 2^96 (the power's error
+// both ways) plus, with digits cut after the 19th, the successor's 2^(128 + z), z <= 4:
+// at most 2^7 multiples for long double, 2 for double and float.
 //
 // Digit bound: G x 2^f < 2^(f + 68) (G < 2^67) and f >= min_exponent - precision - 1
 // (-151, -1076, -16447). For f >= 0 every G x 2^f is an integer, and the digits down to
