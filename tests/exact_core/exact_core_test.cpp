@@ -208,6 +208,45 @@ decimal_expansion expand(u128 m, int64_t e) {
   return {s, exponent};
 }
 
+// The expansion of M x 2^-k for many M with one k: 5^k once, then one product each.
+class expansion_by_pow5 {
+ public:
+  decimal_expansion operator()(u128 m, int64_t k) {
+    if (k != k_) {
+      k_ = k;
+      decimal_expansion p = expand(1, -k);
+      pow5_.clear();  // base 10^9, least significant first
+      for (size_t end = p.digits.size(); end > 0; end = end > 9 ? end - 9 : 0) {
+        size_t begin = end > 9 ? end - 9 : 0;
+        pow5_.push_back(uint32_t(strtoul(p.digits.substr(begin, end - begin).c_str(), nullptr, 10)));
+      }
+    }
+    std::vector<uint32_t> f;
+    for (; m != 0; m /= 1000000000) f.push_back(uint32_t(m % 1000000000));
+    std::vector<uint64_t> r(pow5_.size() + f.size() + 1, 0);
+    for (size_t j = 0; j < f.size(); ++j) {
+      uint64_t carry = 0;
+      for (size_t i = 0; i < pow5_.size() || carry; ++i) {
+        uint64_t t = r[i + j] + (i < pow5_.size() ? uint64_t(pow5_[i]) * f[j] : 0) + carry;
+        r[i + j] = t % 1000000000;
+        carry = t / 1000000000;
+      }
+    }
+    while (r.size() > 1 && r.back() == 0) r.pop_back();
+    std::string s;
+    for (size_t i = r.size(); i-- > 0;) {
+      char b[16];
+      snprintf(b, sizeof b, i + 1 == r.size() ? "%u" : "%09u", unsigned(r[i]));
+      s += b;
+    }
+    return {s, -k};
+  }
+
+ private:
+  int64_t k_ = -1;
+  std::vector<uint32_t> pow5_;
+};
+
 // A finite non-negative value as m x 2^e with the unit in its last place 2^e.
 template <class T>
 void decompose(T x, u128& m, int64_t& e) {
@@ -499,7 +538,8 @@ TYPED_TEST(ExactCore, ExactPowersOfTenAndTwo) {
 // decimal reader has no such fault, so below the smallest normal the oracle is strtod
 // on the value's exact decimal expansion (plus a far 1 for the sticky bit).
 template <class T>
-void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent, tally& t) {
+void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent, tally& t,
+                  expansion_by_pow5& expand_subnormal) {
   ++t.cases;
   char hex[128];
   snprintf(hex, sizeof hex, "%s0x%016llx%016llx%sp%lld", negative ? "-" : "", (unsigned long long)high,
@@ -515,7 +555,7 @@ void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64
                            (bits & ((u128(1) << (128 - p)) - 1)) == u128(1) << (127 - p);
   if (glibc_fault && sizeof(T) > 8) return;
   if (high != 0 && exponent + 63 < type<T>::min_exponent && exponent + 63 > type<T>::min_exponent - 400) {
-    decimal_expansion x = expand(u128(high) << 64 | low, exponent - 64);
+    decimal_expansion x = expand_subnormal(u128(high) << 64 | low, 64 - exponent);
     if (sticky) {
       x.digits += std::string(5, '0') + "1";
       x.exponent -= 6;
@@ -560,6 +600,7 @@ TYPED_TEST(ExactCore, RoundBinary) {
   test::rng r(5);
   tally t;
   constexpr int p = type<T>::precision, emin = type<T>::min_exponent, emax = type<T>::max_exponent;
+  expansion_by_pow5 by_pow5;
   std::vector<int64_t> leads;
   for (int64_t e = emin - p - 3; e <= emin + 2; ++e) leads.push_back(e);
   for (int64_t e = emax - 2; e <= emax + 2; ++e) leads.push_back(e);
@@ -578,11 +619,11 @@ TYPED_TEST(ExactCore, RoundBinary) {
         default: break;
       }
       x |= u128(1) << 127;
-      check_binary<T>(r.chance(50), uint64_t(x >> 64), uint64_t(x), r.chance(30), lead - 63, t);
+      check_binary<T>(r.chance(50), uint64_t(x >> 64), uint64_t(x), r.chance(30), lead - 63, t, by_pow5);
     }
   }
-  check_binary<T>(false, 0, 0, false, 0, t);
-  check_binary<T>(true, 0, 0, false, 0, t);
+  check_binary<T>(false, 0, 0, false, 0, t, by_pow5);
+  check_binary<T>(true, 0, 0, false, 0, t, by_pow5);
 }
 
 }  // namespace
