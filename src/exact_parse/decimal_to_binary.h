@@ -380,26 +380,34 @@ T decimal_to_binary_rest(const decimal_number& number, bool& range_error);
 // digit is cut and no zero need be skipped, and for float and double a power within
 // the 128-bit table; the exact-operand and the one-word roads as in
 // decimal_to_binary_all, which takes everything else (out of line).
+//
+// decimal_to_binary_short is that road for a reader that accumulates the digits while
+// it scans them: w = the digits of number as an integer and q = number.exponent -
+// number.fraction_count, for number.integer_count + number.fraction_count <= 19.
 template <class T>
-NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+NCV_ALWAYS_INLINE T decimal_to_binary_short(const decimal_number& number, uint64_t w, int64_t q, bool& range_error) {
   using lim = decimal_limits<T>;
   using tr = target<T>;
-  const size_t count = number.integer_count + number.fraction_count;
-  if (__builtin_expect(count <= 19, 1)) {
+  if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
+    T x = T(w);
+    if (number.negative) x = -x;
+    return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
+  }
+  if constexpr (tr::precision <= 53) {
+    T result;
+    if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
+        narrow_significand<T>(w, q, false, tr::current(), number.negative, result, range_error))
+      return result;
+  }
+  return decimal_to_binary_rest<T>(number, range_error);
+}
+
+template <class T>
+NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+  if (__builtin_expect(number.integer_count + number.fraction_count <= 19, 1)) {
     const uint64_t w =
         append_digits(append_digits(0, number.integer, number.integer_count), number.fraction, number.fraction_count);
-    const int64_t q = number.exponent - int64_t(number.fraction_count);
-    if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
-      T x = T(w);
-      if (number.negative) x = -x;
-      return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
-    }
-    if constexpr (tr::precision <= 53) {
-      T result;
-      if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
-          narrow_significand<T>(w, q, false, tr::current(), number.negative, result, range_error))
-        return result;
-    }
+    return decimal_to_binary_short<T>(number, w, number.exponent - int64_t(number.fraction_count), range_error);
   }
   return decimal_to_binary_rest<T>(number, range_error);
 }
