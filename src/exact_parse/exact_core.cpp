@@ -30,7 +30,8 @@ namespace ncv::exact {
 // power 5^|q| at most (max_digits - min_log10) x log2(5) bits, with G 67 more (524,
 // 2673, 38540); after the alignment shift both sides are within a factor 2 of
 // t x 2^-min(q, f), so no side exceeds the larger of these by more than 2 bits: 12,
-// 48 and 640 limbs hold them.
+// 48 and 640 limbs hold them. Stack: three such integers, about 0.3, 1.2 and 15.4 KB,
+// whatever the length of the text.
 template <class T>
 T decimal_fallback(const significant_digits& s, const located_value& v, direction d, bool negative,
                    bool& range_error) {
