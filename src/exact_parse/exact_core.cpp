@@ -65,6 +65,11 @@ __attribute__((noinline)) T decimal_to_binary_rest(const decimal_number& number,
   return decimal_to_binary_all<T>(number, range_error);
 }
 
+// for readers that take the short road inline (decimal_to_binary_short)
+template float decimal_to_binary_rest<float>(const decimal_number&, bool&);
+template double decimal_to_binary_rest<double>(const decimal_number&, bool&);
+template long double decimal_to_binary_rest<long double>(const decimal_number&, bool&);
+
 float to_float(const decimal_number& number, bool& range_error) {
   return decimal_to_binary<float>(number, range_error);
 }
