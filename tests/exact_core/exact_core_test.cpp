@@ -472,6 +472,28 @@ TYPED_TEST(ExactCore, TininessAndOverflowThresholds) {
   }
 }
 
+// Overflow and underflow with ERANGE raise the processor's overflow and underflow
+// flags, as glibc's products do.
+TYPED_TEST(ExactCore, RangeErrorsRaiseFlags) {
+  using T = TypeParam;
+  for (const char* d : {"1", "5", "12345678901234567890123"})
+    for (int64_t e : {int64_t(-5000), int64_t(-100000), int64_t(5000), int64_t(100000)})
+      for (int dir : directions) {
+        number n = from_digits(d, e, dir == FE_DOWNWARD);
+        fesetround(dir);
+        feclearexcept(FE_ALL_EXCEPT);
+        (void)type<T>::oracle(n.text().c_str());
+        int want = fetestexcept(FE_OVERFLOW | FE_UNDERFLOW);
+        feclearexcept(FE_ALL_EXCEPT);
+        bool range = false;
+        (void)type<T>::convert(n.view(), range);
+        int got = fetestexcept(FE_OVERFLOW | FE_UNDERFLOW);
+        fesetround(FE_TONEAREST);
+        EXPECT_EQ(got, want) << n.text() << " " << direction_name(dir);
+        EXPECT_TRUE(range) << n.text() << " " << direction_name(dir);
+      }
+}
+
 // Digits far beyond any that can matter, non-zero only at the end: their sticky bit
 // alone breaks a tie or leaves an exact value.
 TYPED_TEST(ExactCore, LongDigitStrings) {
