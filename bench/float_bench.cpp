@@ -449,6 +449,24 @@ void parses(const std::string& family, const std::string& group, const std::vect
       return __NCV_str_to_ld(t.p, int32_t(t.n), t.exponent, nullptr);
   }, near<T>(n + "numtext_digits", units), show<T>);
   exact_peer<T>(n + "libc", in, want, [](const texts::item& t) -> T { return oracle<T>(t.p); });
+  // the drop-in strtod, strtof and strtold: strtod's results exactly, zero-terminated
+  // and counted
+  exact_peer<T>(n + "numtext_exact", in, want, [](const texts::item& t) -> T {
+    if constexpr (sizeof(T) == 4)
+      return __NCV_strtof(t.p, nullptr);
+    else if constexpr (sizeof(T) == 8)
+      return __NCV_strtod(t.p, nullptr);
+    else
+      return __NCV_strtold(t.p, nullptr);
+  });
+  exact_peer<T>(n + "numtext_exact_counted", in, want, [](const texts::item& t) -> T {
+    if constexpr (sizeof(T) == 4)
+      return __NCV_strntof(t.p, t.n, nullptr);
+    else if constexpr (sizeof(T) == 8)
+      return __NCV_strntod(t.p, t.n, nullptr);
+    else
+      return __NCV_strntold(t.p, t.n, nullptr);
+  });
   if (leading_space) {
     exact_peer<T>(n + "from_chars", in, want, [](const texts::item& t) -> T {
       T v = 0;

@@ -44,6 +44,10 @@ INT_PEERS = ["to_chars", "fmt", "absl"]
 PARSE_PEERS = ["from_chars", "absl"]
 INT_PARSERS = ["numtext", "numtext_string"]
 FLOAT_PARSERS = ["numtext", "numtext_digits"]
+# The drop-in parsers (zero-terminated and counted) and their input sets: round-trip
+# texts ("%.17g", for float "%.9g"), short texts and 30-digit texts.
+EXACT_PARSERS = ["numtext_exact", "numtext_exact_counted"]
+EXACT_SETS = {"%.17g", "%.9g", "short", "long30"}
 
 # The targets: (family, input sets, candidates, bound, references). A target holds for a
 # candidate on an input set when median(candidate) / min(median(reference)) <= bound.
@@ -79,6 +83,12 @@ TARGETS = [
     ("long_double_parse", ALL, FLOAT_PARSERS, 1 / 3, ["libc"]),
     # shortest round-trip formatting
     ("shortest_format", ALL, ["numtext", "numtext_string"], 0.8, ["to_chars", "fmt"]),
+    # the drop-in strtod, strtof and strtold: exact in every direction, still fast
+    ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
+    ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.2, ["libc"]),
+    ("float_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
+    ("float_parse", EXACT_SETS, EXACT_PARSERS, 0.2, ["libc"]),
+    ("long_double_parse", EXACT_SETS, EXACT_PARSERS, 1 / 3, ["libc"]),
 ]
 
 # What "libc" stands for in each family.
@@ -231,6 +241,8 @@ def markdown(context, medians, compiler, repetitions=15):
         "dispatched name (or the plain name where nothing is dispatched), `numtext_string` the "
         "zero-terminated integer parser beside the counted one, `numtext_digits` the "
         "digit-run parser (`__NCV_str_to_d` and kin) on the same numbers split beforehand; "
+        "`numtext_exact` and `numtext_exact_counted` the drop-in strtod, strtof and strtold "
+        "(`__NCV_strtod`, `__NCV_strntod` and kin), checked for strtod's exact results; "
         "`call_floor` is the cost of the call itself: a one-digit function in a shared library of "
         "its own, reached through the same kind of dispatcher and jumps (bench/floor).",
         "",

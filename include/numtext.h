@@ -6,8 +6,8 @@
  * printf writes for the same value, precision and rounding direction. Parsing gives
  * this library's documented results (the algorithm is stated with the parsers
  * below): in round-to-nearest within one unit in the last place of strtod's
- * correctly rounded value, and equal to it on most texts; no parser here promises
- * strtod's exact result.
+ * correctly rounded value, and equal to it on most texts. The drop-in parsers
+ * (__NCV_strtod and kin, at the end) give strtod's exact results.
  *
  * Every function is a plain, stateless call that may be used from any number of
  * threads. Names follow one grammar:
@@ -379,6 +379,56 @@ long double __NCV_string_to_long_double(const char *text, char **end);
 __attribute__((format(printf, 3, 4)))
 #endif
 int32_t c99_snprintf(char *buf, size_t cap, const char *format, ...);
+
+/*
+ * Drop-in strtod, strtof and strtold (version node NUMTEXT_1.1).
+ *
+ * __NCV_strtod, __NCV_strtof and __NCV_strtold give, for every text and in each of the
+ * four rounding directions, exactly what glibc's strtod, strtof and strtold give: the
+ * same value bit for bit (the correctly rounded one, NaN payloads included), the same
+ * end pointer and the same errno. The grammar is glibc's whole grammar: white space
+ * (isspace of the current locale), at most one '+' or '-', then
+ *   - decimal digits with at most one decimal point (the current locale's) and at least
+ *     one digit, optionally followed by 'e' or 'E', an optional sign and digits;
+ *   - or "0x" or "0X", hexadecimal digits with at most one point and at least one
+ *     digit, optionally followed by 'p' or 'P', an optional sign and decimal digits (a
+ *     power of two);
+ *   - or "inf" or "infinity" in any case: infinity with the sign;
+ *   - or "nan" in any case, optionally followed by '(', ASCII digits, letters or '_',
+ *     and ')': the quiet NaN with the sign; when strtoull in base 0 reads the whole
+ *     parenthesised run, its low 22 (float), 51 (double) or 62 (long double) bits are
+ *     the payload.
+ * An exponent letter or sign without a digit after it is not consumed ("1e+" reads
+ * "1"); "0x" without a hexadecimal digit reads "0". Every digit of the text counts:
+ * a digit string of any length and any exponent ("1e99999999999999999999") give the
+ * correctly rounded result, without allocating.
+ *
+ * end, when not NULL, receives the first character not consumed. When a text holds no
+ * number the result is +0.0 and *end is text itself.
+ *
+ * One difference: for some results below the smallest normal value glibc loses a bit
+ * set right after the type's precision when no later bit is set, in the value and in
+ * its inexactness: in hexadecimal texts ("0x1.000001p-150" gives 0 from strtof,
+ * "0x1475001p-160" no ERANGE) and in the exact decimal texts of such values just below
+ * the smallest normal one ((1 + 2^-53) x 2^-1023 gives no ERANGE from strtod). These
+ * give the correctly rounded value (0x1p-149) and its ERANGE.
+ *
+ * errno is set to ERANGE exactly where glibc sets it: on overflow (the result is then
+ * infinity or the largest finite value, by the rounding direction), on underflow to a
+ * subnormal or zero result that is not exact, and by strtoull for a NaN payload beyond
+ * 64 bits. It is never cleared and otherwise left alone.
+ *
+ * __NCV_strntod, __NCV_strntof and __NCV_strntold read a counted text: the result is
+ * that of the zero-terminated form on the first length bytes followed by a zero byte.
+ * No byte at or beyond text + length is read, and the text need not be terminated; a
+ * zero byte within the first length bytes ends the text there.
+ */
+double __NCV_strtod(const char *text, char **end);
+float __NCV_strtof(const char *text, char **end);
+long double __NCV_strtold(const char *text, char **end);
+double __NCV_strntod(const char *text, size_t length, char **end);
+float __NCV_strntof(const char *text, size_t length, char **end);
+long double __NCV_strntold(const char *text, size_t length, char **end);
 
 #ifdef __cplusplus
 }

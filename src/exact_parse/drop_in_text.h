@@ -1,0 +1,422 @@
+/* SPDX-License-Identifier: MIT */
+// The text reader of the drop-in strtod, strtof and strtold: glibc's grammar, byte for
+// byte. White space of the locale, one sign, then a decimal number (digits, the locale's
+// decimal point, digits, an exponent after 'e'), a hexadecimal number ("0x", hex digits,
+// the point, hex digits, a binary exponent after 'p'), or a word ("inf", "infinity",
+// "nan", "nan(chars)" in any case). The reader only finds the parts of the number; the
+// correctly rounded conversion is the exact core's (exact_core.h).
+//
+// One procedure reads both text forms. A Text says where the text ends: a zero-
+// terminated text at its zero byte, a counted one also at its length; every byte is
+// read through it, and no byte is read after the first that ends the text.
+#ifndef NCV_EXACT_PARSE_DROP_IN_TEXT_H
+#define NCV_EXACT_PARSE_DROP_IN_TEXT_H
+
+#include <ctype.h>
+#include <langinfo.h>
+#include <stdlib.h>
+
+#include "common/ieee_traits.h"
+#include "common/locale_space.h"
+#include "common/ncv.h"
+#include "exact_parse/decimal_to_binary.h"
+#include "exact_parse/exact_core.h"
+
+namespace ncv::exact {
+
+NCV_ALWAYS_INLINE unsigned digit_value(char c) { return unsigned((unsigned char)c) - '0'; }
+NCV_ALWAYS_INLINE bool is_digit(char c) { return digit_value(c) < 10; }
+// 'E' and 'e' alike (the one other byte with the same low bits is not a letter).
+NCV_ALWAYS_INLINE bool is_letter(char c, char lower) { return (unsigned char)(c | 0x20) == (unsigned char)lower; }
+// The value of a hexadecimal digit, or 16 and more for any other byte.
+NCV_ALWAYS_INLINE unsigned hex_value(char c) {
+  unsigned d = digit_value(c);
+  if (d < 10) return d;
+  unsigned l = unsigned((unsigned char)(c | 0x20)) - 'a';
+  return l < 6 ? l + 10 : 16;
+}
+
+// A zero-terminated text.
+struct terminated {
+  NCV_ALWAYS_INLINE char operator()(const char* p) const { return *p; }
+  // Four bytes per step, each read only after the one before it was a digit.
+  NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
+    for (;; p += 4) {
+      if (!is_digit(p[0])) break;
+      if (!is_digit(p[1])) {
+        p += 1;
+        break;
+      }
+      if (!is_digit(p[2])) {
+        p += 2;
+        break;
+      }
+      if (!is_digit(p[3])) {
+        p += 3;
+        break;
+      }
+    }
+    // The caller loads the byte at the end again: cheaper than a copy of every byte
+    // kept for it in the loop (7% fewer instructions on a "%.17g" text).
+    __asm__("" : "+r"(p));
+    return p;
+  }
+  // The same, appending each digit to w (which wraps beyond 19 digits).
+  NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    for (unsigned d; (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
+    return p;
+  }
+};
+
+// The first bytes of a text up to `limit`: the byte at the limit reads as a zero byte
+// and is never loaded.
+struct counted {
+  const char* limit;
+  NCV_ALWAYS_INLINE char operator()(const char* p) const { return p != limit ? *p : '\0'; }
+  NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
+    while (limit - p >= 8) {
+      uint64_t w;
+      __builtin_memcpy(&w, p, 8);
+      // a byte below '0' sets its top bit in w - '0...', a byte above '9' in
+      // w + 0x46... (0x3A + 0x46 = 0x80; a byte that wraps was caught by the first)
+      uint64_t bad = ((w - 0x3030303030303030) | (w + 0x4646464646464646)) & 0x8080808080808080;
+      if (bad) break;  // a non-digit among the eight: the byte loop stops at it
+      p += 8;
+    }
+    while (p != limit && is_digit(*p)) ++p;
+    return p;
+  }
+  NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    while (limit - p >= 8) {
+      uint64_t x;
+      __builtin_memcpy(&x, p, 8);
+      if (((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080) break;
+      // the eight digits' value: pairs, quadruples, then the whole, one multiplication each
+      x -= 0x3030303030303030;
+      x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
+      x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
+      w = w * 100000000 + uint32_t(x * 10000 + (x >> 32));
+      p += 8;
+    }
+    for (unsigned d; p != limit && (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
+    return p;
+  }
+};
+
+// The length of the decimal point of the caller's locale at p, or 0 when p does not
+// start with it. glibc's parsers match the locale's point byte for byte; "." is the
+// point of the C locale and of most others.
+template <class Text>
+NCV_ALWAYS_INLINE size_t point_at(const char* p, Text at, const char* point) {
+  if (__builtin_expect(point[0] == '.' && point[1] == '\0', 1)) return at(p) == '.';
+  size_t n = 0;
+  for (; point[n] != '\0'; ++n)
+    if (at(p + n) != point[n]) return 0;
+  return n;
+}
+
+NCV_ALWAYS_INLINE const char* locale_point() { return nl_langinfo(RADIXCHAR); }
+
+// The special values of a result type, assembled from their bits.
+template <class T>
+struct special;
+
+template <>
+struct special<float> {
+  static float zero(bool negative) { return bit_cast<float>(uint32_t(negative) << 31); }
+  static float infinity(bool negative) { return bit_cast<float>(uint32_t(negative) << 31 | binary32_layout::infinity); }
+  // The quiet NaN with glibc's payload: the low bits of the number below the quiet bit.
+  static float nan(bool negative, uint64_t payload) {
+    constexpr uint32_t quiet = binary32_layout::hidden_bit >> 1;
+    return bit_cast<float>(uint32_t(negative) << 31 | binary32_layout::infinity | quiet |
+                           (uint32_t(payload) & (quiet - 1)));
+  }
+};
+
+template <>
+struct special<double> {
+  static double zero(bool negative) { return bit_cast<double>(uint64_t(negative) << 63); }
+  static double infinity(bool negative) {
+    return bit_cast<double>(uint64_t(negative) << 63 | binary64_layout::infinity);
+  }
+  static double nan(bool negative, uint64_t payload) {
+    constexpr uint64_t quiet = binary64_layout::hidden_bit >> 1;
+    return bit_cast<double>(uint64_t(negative) << 63 | binary64_layout::infinity | quiet | (payload & (quiet - 1)));
+  }
+};
+
+template <>
+struct special<long double> {
+  static long double zero(bool negative) { return make_x87(unsigned(negative) << 15, 0); }
+  static long double infinity(bool negative) { return make_x87(unsigned(negative) << 15 | x87_max_field, integer_bit); }
+  // glibc sets the 62 bits below the integer and quiet bits; the top two stay set.
+  static long double nan(bool negative, uint64_t payload) {
+    return make_x87(unsigned(negative) << 15 | x87_max_field, integer_bit | integer_bit >> 1 | payload);
+  }
+};
+
+inline constexpr uint64_t exponent_saturation = uint64_t(exponent_limit);
+
+// The written exponent at p ('e' or 'p' already seen at p - 1): an optional sign and
+// decimal digits, every digit consumed, the value saturated at +-exponent_limit. Without
+// a digit nothing is consumed and the letter is not part of the number.
+template <class Text>
+NCV_ALWAYS_INLINE bool read_exponent(const char*& p, Text at, int64_t& exponent) {
+  const char* q = p;
+  char c = at(q);
+  bool negative = c == '-';
+  if (negative || c == '+') c = at(++q);
+  unsigned d = digit_value(c);
+  if (d >= 10) return false;
+  uint64_t x = 0;
+  do {
+    // below the saturation x x 10 + 9 stays below 2^64
+    if (x < exponent_saturation) x = x * 10 + d;
+    d = digit_value(at(++q));
+  } while (d < 10);
+  if (x > exponent_saturation) x = exponent_saturation;
+  exponent = negative ? -int64_t(x) : int64_t(x);
+  p = q;
+  return true;
+}
+
+NCV_ALWAYS_INLINE void store_end(char** end, const char* p) {
+  if (end) *end = const_cast<char*>(p);
+}
+
+// Case-insensitive match of a lower-case word at p, by the locale's tolower as
+// strncasecmp compares; stops at the first byte that differs (the zero byte always
+// does).
+template <class Text>
+NCV_ALWAYS_INLINE bool word_at(const char* p, Text at, const char* word, size_t n) {
+  const int32_t* lower = *__ctype_tolower_loc();
+  for (size_t i = 0; i < n; ++i)
+    if (lower[(unsigned char)at(p + i)] != lower[(unsigned char)word[i]]) return false;
+  return true;
+}
+
+// The byte class of glibc's NaN payload: ASCII digits, letters and '_'.
+NCV_ALWAYS_INLINE bool is_payload_char(char c) {
+  return is_digit(c) || unsigned((unsigned char)(c | 0x20)) - 'a' < 26 || c == '_';
+}
+
+// The words, from p after the sign. No number at all gives +0 and the end at the text.
+template <class T, class Text>
+__attribute__((noinline, cold)) T read_word(const char* text, const char* p, bool negative, Text at,
+                                            char** end) {
+  char c = at(p);
+  if (is_letter(c, 'i') && word_at(p, at, "inf", 3)) {
+    p += 3;
+    if (word_at(p, at, "inity", 5)) p += 5;
+    store_end(end, p);
+    return special<T>::infinity(negative);
+  }
+  if (is_letter(c, 'n') && word_at(p, at, "nan", 3)) {
+    p += 3;
+    uint64_t payload = 0;
+    if (at(p) == '(') {
+      const char* q = p + 1;
+      while (is_payload_char(at(q))) ++q;
+      if (at(q) == ')') {
+        // strtoull stops at the ')' at the latest; like glibc's parsers it sets ERANGE
+        // for a number beyond 64 bits and gives the largest value
+        char* stop;
+        unsigned long long n = strtoull(p + 1, &stop, 0);
+        if (stop == q) payload = n;
+        p = q + 1;
+      }
+    }
+    store_end(end, p);
+    return special<T>::nan(negative, payload);
+  }
+  store_end(end, text);
+  return special<T>::zero(false);
+}
+
+// The correctly rounded conversions by result type.
+NCV_ALWAYS_INLINE float convert(const decimal_number& n, bool& range_error, float*) { return to_float(n, range_error); }
+NCV_ALWAYS_INLINE double convert(const decimal_number& n, bool& range_error, double*) {
+  return to_double(n, range_error);
+}
+NCV_ALWAYS_INLINE long double convert(const decimal_number& n, bool& range_error, long double*) {
+  return to_long_double(n, range_error);
+}
+
+// The leading bits of a hexadecimal significand: the first 32 significant digits, then
+// at the 33rd the top 128 bits normalised and the rest gathered in the sticky bit.
+struct hex_significand {
+  unsigned __int128 bits = 0;
+  int kept = 0;    // significant digits taken, up to 33
+  int shift = -1;  // the normalising shift, once 33 digits are in
+  bool sticky = false;
+  int64_t beyond = 0;  // significant digits after the 32nd
+
+  static int leading_zeros(unsigned __int128 x) {
+    uint64_t high = uint64_t(x >> 64);
+    return high ? __builtin_clzll(high) : 64 + __builtin_clzll(uint64_t(x));
+  }
+
+  NCV_ALWAYS_INLINE void add(unsigned d) {
+    if (kept < 32) {
+      if (kept != 0 || d != 0) {
+        bits = bits << 4 | d;
+        ++kept;
+      }
+      return;
+    }
+    ++beyond;
+    if (kept == 32) {
+      // the first digit is not zero, so at most its three top bits are clear
+      shift = leading_zeros(bits);
+      bits = bits << shift | d >> (4 - shift);
+      sticky = (d & ((1u << (4 - shift)) - 1)) != 0;
+      kept = 33;
+    } else {
+      sticky |= d != 0;
+    }
+  }
+};
+
+template <class Text>
+NCV_ALWAYS_INLINE const char* take_hex(const char* p, Text at, hex_significand& sig) {
+  for (unsigned d; (d = hex_value(at(p))) < 16; ++p) sig.add(d);
+  return p;
+}
+
+// After "0x" (at p); `zero` is the position after the "0". Like glibc: "0x" followed by
+// no hex digit, or by a point and none, is the number 0 ending after the "0".
+template <class T, class Text>
+__attribute__((noinline)) T read_hex(const char* zero, const char* p, bool negative, Text at, char** end) {
+  const char* digits = p;
+  while (at(p) == '0') ++p;
+  const char* point = locale_point();
+  size_t k = point_at(p, at, point);
+  bool any = hex_value(at(p)) < 16 || p != digits ||
+             (k != 0 && hex_value(at(p + k)) < 16);
+  if (!any) {
+    store_end(end, zero);
+    return special<T>::zero(negative);
+  }
+  hex_significand sig;
+  p = take_hex(p, at, sig);
+  int64_t fraction_digits = 0;
+  if ((k = point_at(p, at, point)) != 0) {
+    const char* fraction = p + k;
+    p = take_hex(fraction, at, sig);
+    fraction_digits = p - fraction;
+  }
+  int64_t exponent = 0;
+  if (is_letter(at(p), 'p')) {
+    const char* q = p + 1;
+    if (read_exponent(q, at, exponent)) p = q;
+  }
+  store_end(end, p);
+  if (sig.kept == 0) return special<T>::zero(negative);
+  if (sig.shift < 0) {
+    sig.shift = sig.leading_zeros(sig.bits);
+    sig.bits <<= sig.shift;
+  }
+  // value = (digits as an integer) x 2^(exponent - 4 x fraction digits); the bits hold
+  // its leading 128 bits, beyond x 4 - shift bits below them
+  int64_t binary = exponent - 4 * fraction_digits + 4 * sig.beyond - sig.shift + 64;
+  bool range_error = false;
+  T v = round_binary<T>(negative, uint64_t(sig.bits >> 64), uint64_t(sig.bits), sig.sticky, binary, range_error);
+  if (range_error) set_erange();
+  return v;
+}
+
+// A decimal number from p, at a digit or at a point before a digit.
+template <class T, class Text>
+NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** end) {
+  while (at(p) == '0') ++p;
+  decimal_number n;
+  uint64_t w = 0;  // the digits as an integer, while there are at most 19
+  n.integer = p;
+  p = at.take_digits(p, w);
+  n.integer_count = size_t(p - n.integer);
+  n.fraction = p;
+  n.fraction_count = 0;
+  n.exponent = 0;
+  n.negative = negative;
+  bool zero = n.integer_count == 0;
+  char c = at(p);
+  // the locale's point cannot start with the zero byte: a text ending here needs no look
+  if (c != '\0') {
+    size_t k = point_at(p, at, locale_point());
+    if (k != 0) {
+      p += k;
+      n.fraction = p;
+      if (zero) {
+        while (at(p) == '0') ++p;
+        zero = !is_digit(at(p));
+      }
+      p = at.take_digits(p, w);
+      n.fraction_count = size_t(p - n.fraction);
+      c = at(p);
+    }
+    if (is_letter(c, 'e')) {
+      const char* q = p + 1;
+      if (read_exponent(q, at, n.exponent)) p = q;
+    }
+  }
+  store_end(end, p);
+  if (zero) return special<T>::zero(negative);
+  bool range_error = false;
+  T v;
+  // Up to 19 digits the core's short road takes the digits' value as scanned (the zeros
+  // after the point count, each a factor 10 in w); longer texts go out of line.
+  if (__builtin_expect(n.integer_count + n.fraction_count <= 19, 1))
+    v = decimal_to_binary_short<T>(n, w, n.exponent - int64_t(n.fraction_count), range_error);
+  else
+    v = convert(n, range_error, static_cast<T*>(nullptr));
+  if (__builtin_expect(range_error, 0)) set_erange();
+  return v;
+}
+
+// ' ', '\t', '\n', '\v', '\f', '\r': white space in every locale (ISO C 7.4.1.10).
+NCV_ALWAYS_INLINE bool is_standard_space(char c) { return c == ' ' || unsigned((unsigned char)c) - '\t' < 5; }
+
+// The locale's white space, sign, and a number or a word, from p (after the standard
+// white space). Kept apart so that the road of a text that starts with a digit saves
+// no registers for these calls.
+template <class T, class Text>
+__attribute__((noinline)) T read_signed(const char* text, const char* p, Text at, char** end) {
+  const unsigned short* classes = *__ctype_b_loc();
+  while (classes[(unsigned char)at(p)] & (unsigned short)_ISspace) ++p;
+  char c = at(p);
+  bool negative = c == '-';
+  if (negative || c == '+') c = at(++p);
+  if (!is_digit(c)) {
+    size_t k = point_at(p, at, locale_point());
+    if (k == 0 || !is_digit(at(p + k))) return read_word<T>(text, p, negative, at, end);
+  } else if (c == '0' && is_letter(at(p + 1), 'x')) {
+    return read_hex<T>(p + 1, p + 2, negative, at, end);
+  }
+  return read_decimal<T>(p, negative, at, end);
+}
+
+// In every locale the digits are not white space (isspace excludes what isalnum
+// accepts), so a text that reaches a digit over standard white space alone needs no
+// look at the locale's classes.
+template <class T, class Text>
+NCV_ALWAYS_INLINE T read_text(const char* text, Text at, char** end) {
+  const char* p = text;
+  char c = at(p);
+  if (__builtin_expect(!is_digit(c), 0)) {
+    while (is_standard_space(c)) c = at(++p);
+    if (!is_digit(c)) return read_signed<T>(text, p, at, end);
+  }
+  if (__builtin_expect(c == '0', 0) && is_letter(at(p + 1), 'x')) return read_hex<T>(p + 1, p + 2, false, at, end);
+  return read_decimal<T>(p, false, at, end);
+}
+
+// The counted text's end: text + length, or the end of the address space when the
+// length runs beyond it (a length of SIZE_MAX reads up to the zero byte).
+NCV_ALWAYS_INLINE counted counted_text(const char* text, size_t length) {
+  uintptr_t start = uintptr_t(text), room = ~start;
+  return counted{reinterpret_cast<const char*>(start + (length < room ? length : room))};
+}
+
+}  // namespace ncv::exact
+
+#endif
