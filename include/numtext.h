@@ -221,6 +221,26 @@ int32_t __NCV_long_double_to_string_e(char *buf, size_t cap, int32_t precision, 
 int32_t __NCV_long_double_to_string_f(char *buf, size_t cap, int32_t precision, long double value);
 
 /*
+ * Shortest round-trip formatting (version node NUMTEXT_1.1).
+ *
+ * T is the text that C++'s std::to_chars(first, last, value) writes without format or
+ * precision: the fewest significant digits that read back (rounded to nearest) as the
+ * same value, of those the digits closest to the value (a tie to the even digit
+ * string), laid out fixed ("123.45", "0.001", "1e-05" is shorter than "0.00001") or
+ * exponential ("1e+22", "1.5e-07", at least two exponent digits), whichever is shorter,
+ * fixed on a tie. An integral value in the fixed layout is written with all the digits
+ * of its exact integer ("123456789012345683968" for 2^70 rounded to double: 1.2345678901234568e+20
+ * is longer). Special values: "inf", "-inf", "nan", "-nan" (the NaN's sign bit), "0"
+ * and "-0". The text never depends on the rounding direction or the locale, the
+ * functions never call libc and never fail. At most 24 bytes for a double, 15 for a
+ * float, without the zero byte. Returns L; errno is never set.
+ */
+int32_t __NCV_d_to_str_s(char *buf, size_t cap, double value);
+int32_t __NCV_f_to_str_s(char *buf, size_t cap, float value);
+int32_t __NCV_double_to_string_s(char *buf, size_t cap, double value);
+int32_t __NCV_float_to_string_s(char *buf, size_t cap, float value);
+
+/*
  * Decimal integer parsing.
  *
  * Grammar: the "_string" parsers first skip white space (isspace of the calling

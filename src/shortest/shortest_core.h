@@ -1,0 +1,147 @@
+// The shortest decimal of a binary floating-point value: the fewest significant digits
+// that read back (to nearest, ties to even) as the same value, and of those the one
+// closest to the value, a tie going to the even digit string. Integers only: the result
+// does not depend on the floating-point environment.
+//
+// The method is the one of R. Giulietti's "The Schubfach way to render doubles" (2020):
+// a positive value v = c 2^q (c the integer significand) reads back from every decimal
+// of its rounding interval R = [v - 2^(q-1), v + 2^(q-1)] (open for odd c, closed for
+// even c; the lower end is v - 2^(q-2) for a power of two above the lowest binade).
+// With k = floor(log10 2^q) (floor(log10 3/4 2^q) for that asymmetric R) the width of R
+// is below 10^(k+1) and at least 10^k, so
+//  (a) R holds at most one multiple of 10^(k+1): if it holds one, that is the unique
+//      shortest decimal (any shorter one is also a multiple of 10^(k+1));
+//  (b) otherwise R holds one or two neighbours of v on the grid 10^k, s 10^k <= v <
+//      (s + 1) 10^k, and nothing shorter: the shortest is the one in R, or the closer of
+//      the two, a tie to the even s.
+// Everything is decided on 4 v 10^-k and the two ends of R at the same scale, each
+// rounded to odd (the floor, its lowest bit set when a fraction was dropped): against
+// the even integers 4s, 4s + 2, 4(s + 1) a number rounded to odd compares as the exact
+// number does, including equality.
+//
+// Proof obligations, and where each is met:
+//  1. k, and h = q + floor(log2 10^-k) + 1 with 1 <= h <= 4, from the multiply-shift
+//     formulas, for every q of both types: checked exactly by tools/gen_shortest_tables.py.
+//  2. The products. g(e) exceeds 10^e 2^(127 - floor(log2 10^e)) by at most one unit;
+//     the scaled end x = (cb << h) * g / 2^128 (double) therefore exceeds the exact one by
+//     less than (cb << h) / 2^128 < 2^-68. Round to odd is formed from the bits of
+//     weight 2^-64 and above of x's fraction (the lower 64 bits of the product are
+//     dropped): an exact end keeps an all-zero fraction there (the error stays below
+//     2^-68), and an inexact one is seen as inexact and floors to the same integer, as
+//     long as the exact fraction of every scaled end is 0 or lies in [2^-64, 1 - 2^-68).
+//     The Schubfach paper proves a wider gap for every double (fractions 0 or in
+//     [2^-63, 1 - 2^-67), by a continued-fraction search over the significands of each
+//     binade, for its 126-bit table cut at 2^-63); the exact scaled ends do not depend
+//     on the table, so the gap holds here. The float road multiplies by the upper 64
+//     bits of g plus one (an error below 2^-33 on ends below 2^30) and cuts at 2^-32:
+//     the exhaustive float test checks it for every float.
+//  3. s >= 10 before (a) is tried: below 10 the digit is already the shortest (only the
+//     smallest subnormals get there); the one-digit multiples of 10^(k+1) that (a)
+//     tries for 10 <= s < 100 are the smallest subnormals' (every such double is in the
+//     default test).
+//  4. Fewest digits and closeness as libstdc++'s std::to_chars gives them: the large
+//     random and structured comparisons in tests/shortest and the float sweep.
+#ifndef NCV_SHORTEST_SHORTEST_CORE_H
+#define NCV_SHORTEST_SHORTEST_CORE_H
+
+#include <stdint.h>
+
+#include "common/exponent_logs.h"
+#include "common/ieee_traits.h"
+#include "common/ncv.h"
+#include "shortest/shortest_tables.h"
+
+namespace ncv {
+namespace shortest {
+
+// floor(log10(3/4 2^q)) for -1074 < q <= 971; 1262611 / 2^22 approximates log10 2 and
+// 524031 / 2^22 approximates -log10(3/4) (checked for every q by the generator).
+constexpr int32_t floor_log10_three_quarters_pow2(int32_t q) { return (q * 1262611 - 524031) >> 22; }
+
+// v = digits * 10^exponent; digits may end in zeros (its trailing zeros are not part of
+// the shortest digit string).
+struct decimal {
+  uint64_t digits;
+  int32_t exponent;
+};
+
+// The scaled end x = cp * g / 2^128 (double), cp * (upper half of g, plus 1) / 2^64
+// (float), rounded to odd from the fraction bits named in obligation 2.
+struct binary64_multiply {
+  static NCV_ALWAYS_INLINE uint64_t round_to_odd(const uint64_t* g, uint64_t cp) {
+    unsigned __int128 high = (unsigned __int128)g[0] * cp;
+    unsigned __int128 low = (unsigned __int128)g[1] * cp;
+    unsigned __int128 middle = uint64_t(high) + (low >> 64);  // the fraction's upper 64 bits
+    uint64_t whole = uint64_t(high >> 64) + uint64_t(middle >> 64);
+    return whole | uint64_t(uint64_t(middle) != 0);
+  }
+};
+
+struct binary32_multiply {
+  static NCV_ALWAYS_INLINE uint64_t round_to_odd(const uint64_t* g, uint64_t cp) {
+    unsigned __int128 p = (unsigned __int128)(g[0] + 1) * cp;
+    return uint64_t(p >> 64) | uint64_t((uint64_t(p) >> 32) != 0);
+  }
+};
+
+template <class Layout>
+struct traits;
+template <>
+struct traits<binary64_layout> {
+  using multiply = binary64_multiply;
+};
+template <>
+struct traits<binary32_layout> {
+  using multiply = binary32_multiply;
+};
+
+// The shortest, closest decimal of the positive finite nonzero value with the given
+// pattern (sign bit clear).
+template <class Layout>
+NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
+  using multiply = typename traits<Layout>::multiply;
+  uint32_t field = Layout::field(bits);
+  uint64_t fraction = bits & Layout::fraction_mask;
+  uint64_t c = field != 0 ? fraction | Layout::hidden_bit : fraction;
+  int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
+
+  uint64_t out = c & 1;  // an odd significand's interval is open
+  uint64_t cb = c << 2;
+  uint64_t cbr = cb + 2;
+  uint64_t cbl;
+  int32_t k;
+  if (__builtin_expect(fraction != 0 || field <= 1, 1)) {
+    cbl = cb - 2;
+    k = floor_log10_pow2(q);
+  } else {
+    cbl = cb - 1;  // a power of two: the value below is half as far
+    k = floor_log10_three_quarters_pow2(q);
+  }
+  int32_t h = q + floor_log2_pow10(-k) + 1;
+  const uint64_t* g = __NCV_shortest_pow10_tbl + 2 * (-k - pow10_min);
+  uint64_t vb = multiply::round_to_odd(g, cb << h);
+  uint64_t vbl = multiply::round_to_odd(g, cbl << h);
+  uint64_t vbr = multiply::round_to_odd(g, cbr << h);
+
+  uint64_t s = vb >> 2;
+  if (__builtin_expect(s >= 10, 1)) {
+    // (a): the multiples of 10^(k+1) around v
+    uint64_t sp10 = s / 10 * 10;
+    uint64_t tp10 = sp10 + 10;
+    bool upin = vbl + out <= sp10 << 2;
+    bool wpin = (tp10 << 2) + out <= vbr;
+    if (upin != wpin) return {upin ? sp10 : tp10, k};
+  }
+  // (b): the neighbours on the grid 10^k
+  uint64_t t = s + 1;
+  bool uin = vbl + out <= s << 2;
+  bool win = (t << 2) + out <= vbr;
+  if (uin != win) return {uin ? s : t, k};
+  int64_t cmp = int64_t(vb - ((s + t) << 1));  // 4v 10^-k against the midpoint 4s + 2
+  return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+}
+
+}  // namespace shortest
+}  // namespace ncv
+
+#endif
