@@ -86,6 +86,22 @@ TARGETS = [
     ("float_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
     ("float_parse", EXACT_SETS, EXACT_PARSERS, 0.2, ["libc"]),
     ("long_double_parse", EXACT_SETS, EXACT_PARSERS, 1 / 3, ["libc"]),
+    # numtext.hpp: each C++ overload within 1.05 x the C name it wraps (the copy-
+    # discipline formatters; the counted parsers, which from_chars calls with an end
+    # pointer: numtext_end is that call)
+    ("int_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("oct_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("hex_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("int_parse", ALL, ["numtext_cpp"], 1.05, ["numtext"]),
+    ("oct_parse", ALL, ["numtext_cpp"], 1.05, ["numtext"]),
+    ("hex_parse", ALL, ["numtext_cpp"], 1.05, ["numtext"]),
+    ("double_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("float_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("delegated_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("long_double_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
+    ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
+    ("long_double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
 ]
 
 # What "libc" stands for in each family.

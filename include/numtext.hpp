@@ -171,29 +171,43 @@ std::to_chars_result to_chars_any_base(char* first, char* last, U magnitude, boo
   return {first + (digits + sizeof digits - d), std::errc()};
 }
 
-// The digits of the bases the library has no parser for: the magnitude, saturated,
-// and where the run of digits ends.
+// The digits at p of any base, continuing magnitude: where the run of digits ends, and
+// whether the magnitude exceeded U.
 template <class U>
 const char* parse_any_base(const char* p, const char* last, int base, U& magnitude,
                            bool& overflow) {
-  U m = 0;
+  U m = magnitude;
   for (; p != last; ++p) {
     unsigned v = digit_value(static_cast<unsigned char>(*p));
     if (v >= unsigned(base)) break;
-    if (m > (std::numeric_limits<U>::max() - v) / unsigned(base)) overflow = true;
-    m = U(m * unsigned(base) + v);
+    if (__builtin_mul_overflow(m, U(base), &m) || __builtin_add_overflow(m, U(v), &m))
+      overflow = true;
   }
   magnitude = m;
   return p;
 }
 
-// The longest run of digits of the base that cannot exceed U: texts no longer than it
-// need no range check by errno.
-template <class U>
-constexpr int safe_digits(int base) {
-  int n = 0;
-  for (U limit = std::numeric_limits<U>::max(); limit >= U(base); limit /= U(base)) ++n;
-  return n;
+// The most digits of base 8, 10 or 16 a value of U has, and whether a run of that many
+// digits starting at p may exceed U (4294967295, 37777777777; 18446744073709551615,
+// 1777777777777777777777): the library's parser of U's width is called only on runs
+// that cannot exceed U, so that it never reports a range error through errno.
+constexpr size_t max_digits(int base, uint32_t*) { return base == 10 ? 10 : base == 16 ? 8 : 11; }
+constexpr size_t max_digits(int base, uint64_t*) { return base == 10 ? 20 : base == 16 ? 16 : 22; }
+inline bool may_exceed(const char* p, int base, uint32_t*) { return base != 16 && p[0] >= '4'; }
+inline bool may_exceed(const char* p, int base, uint64_t*) {
+  if (base == 10) return p[0] > '1' || (p[0] == '1' && p[1] >= '8');
+  return base == 8 && p[0] >= '2';
+}
+
+// The value of T from the magnitude and the sign, or the range error.
+template <class T, class U>
+std::from_chars_result integer_result(const char* end, U magnitude, bool negative, T& value) {
+  using UT = std::make_unsigned_t<T>;
+  // T's largest value, one more after "-"
+  U limit = U(std::numeric_limits<T>::max()) + U(negative);
+  if (magnitude > limit) return {end, std::errc::result_out_of_range};
+  value = negative ? T(UT(0) - UT(magnitude)) : T(magnitude);
+  return {end, std::errc()};
 }
 
 }  // namespace detail
@@ -202,9 +216,11 @@ constexpr int safe_digits(int base) {
 template <class T, std::enable_if_t<detail::is_integer_v<T>, int> = 0>
 inline std::to_chars_result to_chars(char* first, char* last, T value, int base = 10) {
   using W = detail::wide_t<T>;
-  if (base == 10 || base == 16 || base == 8)
-    return detail::fitted(first, last,
-                          detail::format_integer(first, size_t(last - first), W(value), base));
+  if (base == 10 || base == 16 || base == 8) {
+    int32_t length = detail::format_integer(first, size_t(last - first), W(value), base);
+    if (size_t(length) <= size_t(last - first)) return {first + length, std::errc()};
+    return {last, std::errc::value_too_large};
+  }
   if (base < 2 || base > 36) return {first, std::errc::invalid_argument};
   using U = std::make_unsigned_t<W>;
   bool negative = W(value) < 0;
@@ -225,31 +241,34 @@ inline std::from_chars_result from_chars(const char* first, const char* last, T&
   }
   if (p == last || detail::digit_value(static_cast<unsigned char>(*p)) >= unsigned(base))
     return {first, std::errc::invalid_argument};
-  U magnitude;
+  U magnitude = 0;
   bool overflow = false;
-  const char* end;
+  const char* end = p;
   if (base == 10 || base == 16 || base == 8) {
+    // Digits beyond what U can hold (leading zeros, or a range error) are read on below.
+    size_t n = size_t(last - p), most = detail::max_digits(base, static_cast<U*>(nullptr));
+    size_t k = n < most ? n : most;
     char* e;
-    size_t n = size_t(last - p);
-    if (n <= size_t(detail::safe_digits<U>(base))) {
-      magnitude = detail::parse_magnitude(p, n, &e, base, static_cast<U*>(nullptr));
-    } else {
-      int saved = errno;
-      errno = 0;
-      magnitude = detail::parse_magnitude(p, n, &e, base, static_cast<U*>(nullptr));
-      overflow = errno == ERANGE;
-      errno = saved;
+    if (k == most && detail::may_exceed(p, base, static_cast<U*>(nullptr))) {
+      // 32-bit: the 64-bit parser holds any such run; 64-bit: one digit less
+      if (sizeof(U) == 8) --k;
+      uint64_t m = detail::parse_magnitude(p, k, &e, base, static_cast<uint64_t*>(nullptr));
+      end = e;
+      if (size_t(end - p) == k) end = detail::parse_any_base(end, last, base, m, overflow);
+      if (overflow) return {end, std::errc::result_out_of_range};
+      return detail::integer_result(end, m, negative, value);
     }
+    magnitude = detail::parse_magnitude(p, k, &e, base, static_cast<U*>(nullptr));
     end = e;
-  } else {
-    end = detail::parse_any_base(p, last, base, magnitude, overflow);
+    if (size_t(end - p) < k || k == n) return detail::integer_result(end, magnitude, negative, value);
+    uint64_t m = magnitude;
+    end = detail::parse_any_base(end, last, base, m, overflow);
+    if (overflow) return {end, std::errc::result_out_of_range};
+    return detail::integer_result(end, m, negative, value);
   }
-  // The limit of the magnitude: T's largest value, one more after "-".
-  using UT = std::make_unsigned_t<T>;
-  U limit = U(std::numeric_limits<T>::max()) + U(negative);
-  if (overflow || magnitude > limit) return {end, std::errc::result_out_of_range};
-  value = negative ? T(UT(0) - UT(magnitude)) : T(magnitude);
-  return {end, std::errc()};
+  end = detail::parse_any_base(end, last, base, magnitude, overflow);
+  if (overflow) return {end, std::errc::result_out_of_range};
+  return detail::integer_result(end, magnitude, negative, value);
 }
 
 // Shortest round-trip text.
