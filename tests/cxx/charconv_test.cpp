@@ -8,6 +8,8 @@
 #include <errno.h>
 #include <fenv.h>
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -592,6 +594,39 @@ TEST(CxxFromChars, RoundsToNearestInEveryDirection) {
   directed_from_chars_sample<double>(61);
   directed_from_chars_sample<float>(62);
   directed_from_chars_sample<long double>(63);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a locale whose decimal point is ",", from_chars still reads "." (and only ".")
+// and to_chars still writes it. The locale is built by the test's fixture (LOCPATH);
+// without it the test is skipped.
+TEST(CxxLocale, CommaDecimalPoint) {
+  locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+  if (comma == locale_t(0)) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  locale_t caller = uselocale(comma);
+  ASSERT_STREQ(nl_langinfo(RADIXCHAR), ",");
+  NUMTEXT_SEED_TRACE();
+  test::rng g(71);
+  for (uint64_t i = 0, n = test::scaled(3000); i < n; ++i) {
+    std::chars_format f = kFormats[g.range(0, 2)];
+    std::string text = g.chance(20) ? "1,5" : random_float_text<double>(g);
+    compare_from_chars<double>(text, f);
+    compare_from_chars<float>(text, f);
+    compare_from_chars<long double>(text, f);
+    if (testing::Test::HasFatalFailure()) break;
+  }
+  char buf[64];
+  std::to_chars_result r = numtext::to_chars(buf, buf + sizeof buf, 1.5, std::chars_format::fixed, 2);
+  EXPECT_EQ(std::string(buf, r.ptr), "1.50");
+  r = numtext::to_chars(buf, buf + sizeof buf, 2.5L, std::chars_format::general, 3);
+  EXPECT_EQ(std::string(buf, r.ptr), "2.5");
+  r = numtext::to_chars(buf, buf + sizeof buf, 0.25);
+  EXPECT_EQ(std::string(buf, r.ptr), "0.25");
+  uselocale(caller);
+  freelocale(comma);
 }
 
 }  // namespace
