@@ -79,6 +79,7 @@
 #endif
 
 #include <errno.h>
+#include <langinfo.h>
 #include <locale.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -546,6 +547,12 @@ T parse_number(const char* text, const char* end, bool& range_error) {
   return r;
 }
 
+// Whether the calling thread's locale has "." as its decimal point.
+inline bool point_is_period() {
+  const char* point = nl_langinfo(RADIXCHAR);
+  return point[0] == '.' && point[1] == '\0';
+}
+
 // Out of range as <charconv> reports it: float and double when a number became zero
 // or infinity; long double whenever strtold reports a range error.
 template <class T>
@@ -780,6 +787,32 @@ std::from_chars_result from_chars_float(const char* first, const char* last, T& 
   unsigned char c = static_cast<unsigned char>(*p) | 0x20u;
   if (c == 'i' || c == 'n') return from_chars_word(first, p, last, negative, value);
   if (fmt == std::chars_format::hex) return from_chars_hex(first, p, last, negative, value);
+  if (fmt == std::chars_format::general && (is_decimal_digit(*p) || *p == '.')) {
+    // "0x" is the number 0 followed by other bytes here, not a hexadecimal text.
+    if (*p == '0' && p + 1 != last && (p[1] | 0x20) == 'x') {
+      value = negative ? -T(0) : T(0);
+      return {p + 1, std::errc()};
+    }
+    // From a digit or a point, and with "." as the locale's point, the drop-in
+    // parser's grammar is std::from_chars's: it reads the number itself. Where it stops
+    // at no number or at a point (a point it did not take: another locale's), the text
+    // is scanned below.
+    if (point_is_period()) {
+      nearest_rounding nearest;
+      int& error = errno;
+      int saved = error;
+      error = 0;
+      char* e;
+      T r = parse_counted(first, size_t(last - first), &e, static_cast<T*>(nullptr));
+      bool range_error = error == ERANGE;
+      error = saved;
+      if (e != first && (e == last || *e != '.')) {
+        if (out_of_range(r, range_error)) return {e, std::errc::result_out_of_range};
+        value = r;
+        return {e, std::errc()};
+      }
+    }
+  }
   const char* q = p;
   while (q != last && is_decimal_digit(*q)) ++q;
   bool digits = q != p;
