@@ -261,7 +261,8 @@ inline std::from_chars_result from_chars(const char* first, const char* last, T&
     }
     magnitude = detail::parse_magnitude(p, k, &e, base, static_cast<U*>(nullptr));
     end = e;
-    if (size_t(end - p) < k || k == n) return detail::integer_result(end, magnitude, negative, value);
+    if (size_t(end - p) < k || k == n)
+      return detail::integer_result(end, magnitude, negative, value);
     uint64_t m = magnitude;
     end = detail::parse_any_base(end, last, base, m, overflow);
     if (overflow) return {end, std::errc::result_out_of_range};
@@ -521,13 +522,38 @@ class nearest_rounding {
   bool changed_;
 };
 
+// Whether the unit that rounds T (SSE for float and double, x87 for long double) rounds
+// to nearest.
+template <class T>
+bool rounds_to_nearest() {
+  if constexpr (std::is_same_v<T, long double>) {
+    unsigned short cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return (cw & 0x0c00u) == 0;
+  } else {
+    return (__builtin_ia32_stmxcsr() & 0x6000u) == 0;
+  }
+}
+
+template <class T>
+std::from_chars_result from_chars_float(const char* first, const char* last, T& value,
+                                        std::chars_format fmt);
+
+// from_chars under another rounding direction: the same parse, to nearest.
+template <class T>
+__attribute__((noinline)) std::from_chars_result from_chars_nearest(const char* first,
+                                                                    const char* last, T& value,
+                                                                    std::chars_format fmt) {
+  nearest_rounding nearest;
+  return from_chars_float(first, last, value, fmt);
+}
+
 // The counted parser on a text already known to be a number of the grammar; under a
 // locale whose decimal point is not "." (the parser then stops early) the text is read
 // again in the C locale. ERANGE from the parser comes back in range_error; errno is
 // left as it was.
 template <class T>
 T parse_number(const char* text, const char* end, bool& range_error) {
-  nearest_rounding nearest;
   int saved = errno;
   errno = 0;
   char* e;
@@ -798,7 +824,6 @@ std::from_chars_result from_chars_float(const char* first, const char* last, T& 
     // at no number or at a point (a point it did not take: another locale's), the text
     // is scanned below.
     if (point_is_period()) {
-      nearest_rounding nearest;
       int& error = errno;
       int saved = error;
       error = 0;
@@ -839,15 +864,21 @@ std::from_chars_result from_chars_float(const char* first, const char* last, T& 
 
 inline std::from_chars_result from_chars(const char* first, const char* last, float& value,
                                          std::chars_format fmt = std::chars_format::general) {
+  if (!detail::rounds_to_nearest<float>())
+    return detail::from_chars_nearest(first, last, value, fmt);
   return detail::from_chars_float(first, last, value, fmt);
 }
 inline std::from_chars_result from_chars(const char* first, const char* last, double& value,
                                          std::chars_format fmt = std::chars_format::general) {
+  if (!detail::rounds_to_nearest<double>())
+    return detail::from_chars_nearest(first, last, value, fmt);
   return detail::from_chars_float(first, last, value, fmt);
 }
 inline std::from_chars_result from_chars(const char* first, const char* last,
                                          long double& value,
                                          std::chars_format fmt = std::chars_format::general) {
+  if (!detail::rounds_to_nearest<long double>())
+    return detail::from_chars_nearest(first, last, value, fmt);
   return detail::from_chars_float(first, last, value, fmt);
 }
 
