@@ -22,7 +22,14 @@
 #include "support/guard.h"
 #include "support/random.h"
 
+#ifndef NUMTEXT_SWEEP_SCALE
+#define NUMTEXT_SWEEP_SCALE 1
+#endif
+
 namespace {
+
+// The sample sizes below, times the sweep scale (the long twin of this test).
+uint64_t samples(uint64_t n) { return test::scaled(n * NUMTEXT_SWEEP_SCALE); }
 
 constexpr int kDirections[] = {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD};
 constexpr int kLibraryBases[] = {10, 16, 8};
@@ -115,7 +122,7 @@ template <class T>
 void integer_to_chars_sample(uint64_t salt) {
   NUMTEXT_SEED_TRACE();
   test::rng g(salt);
-  for (uint64_t i = 0, n = test::scaled(6000); i < n; ++i) {
+  for (uint64_t i = 0, n = samples(20000); i < n; ++i) {
     T v = random_integer<T>(g);
     int base = g.chance(60) ? kLibraryBases[g.range(0, 2)] : int(g.range(2, 36));
     compare_integer_to_chars(v, base);
@@ -188,7 +195,7 @@ template <class T>
 void shortest_sample(uint64_t salt) {
   NUMTEXT_SEED_TRACE();
   test::rng g(salt);
-  for (uint64_t i = 0, n = test::scaled(20000); i < n; ++i) {
+  for (uint64_t i = 0, n = samples(100000); i < n; ++i) {
     T v = random_float<T>(g);
     std::string want = std_text([&](char* f, char* l) { return std::to_chars(f, l, v); });
     expect_to_chars(want, [&](char* f, char* l) { return numtext::to_chars(f, l, v); },
@@ -216,7 +223,7 @@ template <class T>
 void precision_sample(uint64_t salt) {
   NUMTEXT_SEED_TRACE();
   test::rng g(salt);
-  for (uint64_t i = 0, n = test::scaled(6000); i < n; ++i) {
+  for (uint64_t i = 0, n = samples(20000); i < n; ++i) {
     T v = random_float<T>(g);
     std::chars_format f = kFormats[g.range(0, 3)];
     // Long double "%f" texts of huge values run to thousands of digits: keep them few.
@@ -279,7 +286,7 @@ void directed_precision_sample(uint64_t salt) {
   test::rng g(salt);
   static const char* const spec[3][3] = {{"%.*g", "%.*e", "%.*f"}, {"%.*g", "%.*e", "%.*f"},
                                          {"%.*Lg", "%.*Le", "%.*Lf"}};
-  for (uint64_t i = 0, n = test::scaled(3000); i < n; ++i) {
+  for (uint64_t i = 0, n = samples(6000); i < n; ++i) {
     T v = random_float<T>(g);
     int k = int(g.range(0, 2));
     std::chars_format f = kFormats[k];
@@ -363,7 +370,7 @@ template <class T>
 void integer_from_chars_sample(uint64_t salt) {
   NUMTEXT_SEED_TRACE();
   test::rng g(salt);
-  for (uint64_t i = 0, n = test::scaled(20000); i < n; ++i) {
+  for (uint64_t i = 0, n = samples(60000); i < n; ++i) {
     int base = g.chance(60) ? kLibraryBases[g.range(0, 2)] : int(g.range(2, 36));
     std::string text;
     if (g.chance(40)) {
@@ -497,7 +504,7 @@ template <class T>
 void float_from_chars_sample(uint64_t salt, uint64_t count) {
   NUMTEXT_SEED_TRACE();
   test::rng g(salt);
-  for (uint64_t i = 0, n = test::scaled(count); i < n; ++i) {
+  for (uint64_t i = 0, n = samples(count); i < n; ++i) {
     std::chars_format f = kFormats[g.range(0, 3)];
     std::string text = f == std::chars_format::hex ? random_hex_text<T>(g) : random_float_text<T>(g);
     compare_from_chars<T>(text, f);
@@ -506,9 +513,9 @@ void float_from_chars_sample(uint64_t salt, uint64_t count) {
 }
 
 TEST(CxxFromChars, FloatingPointInEveryFormat) {
-  float_from_chars_sample<double>(51, 40000);
-  float_from_chars_sample<float>(52, 40000);
-  float_from_chars_sample<long double>(53, 10000);
+  float_from_chars_sample<double>(51, 150000);
+  float_from_chars_sample<float>(52, 150000);
+  float_from_chars_sample<long double>(53, 40000);
 }
 
 // The default format is general.
@@ -569,7 +576,7 @@ template <class T>
 void directed_from_chars_sample(uint64_t salt) {
   NUMTEXT_SEED_TRACE();
   test::rng g(salt);
-  for (uint64_t i = 0, n = test::scaled(3000); i < n; ++i) {
+  for (uint64_t i = 0, n = samples(8000); i < n; ++i) {
     bool hex = g.chance(20);
     std::string text = hex ? random_hex_text<T>(g) : random_float_text<T>(g);
     std::chars_format f = hex ? std::chars_format::hex : std::chars_format::general;
@@ -610,7 +617,7 @@ TEST(CxxLocale, CommaDecimalPoint) {
   ASSERT_STREQ(nl_langinfo(RADIXCHAR), ",");
   NUMTEXT_SEED_TRACE();
   test::rng g(71);
-  for (uint64_t i = 0, n = test::scaled(3000); i < n; ++i) {
+  for (uint64_t i = 0, n = samples(3000); i < n; ++i) {
     std::chars_format f = kFormats[g.range(0, 2)];
     std::string text = g.chance(20) ? "1,5" : random_float_text<double>(g);
     compare_from_chars<double>(text, f);
