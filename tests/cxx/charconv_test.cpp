@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <stdio.h>
 #include <string.h>
 
@@ -114,7 +117,8 @@ T random_integer(test::rng& g) {
   uint64_t b = g.bits_of_random_length();
   if (g.chance(5)) b = g.chance(50) ? uint64_t(std::numeric_limits<T>::max()) : uint64_t(std::numeric_limits<T>::min());
   T v = T(b);
-  if (std::is_signed_v<T> && g.chance(50)) v = T(0 - v);
+  using U = std::make_unsigned_t<T>;
+  if (std::is_signed_v<T> && g.chance(50)) v = T(U(U(0) - U(v)));
   return v;
 }
 
@@ -611,7 +615,14 @@ namespace {
 // and to_chars still writes it. The locale is built by the test's fixture (LOCPATH);
 // without it the test is skipped.
 TEST(CxxLocale, CommaDecimalPoint) {
-  locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+  locale_t comma;
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // glibc keeps a path string of a locale loaded by LOCPATH for good
+    __lsan::ScopedDisabler glibc_keeps_it;
+#endif
+    comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+  }
   if (comma == locale_t(0)) GTEST_SKIP() << "no de_DE.UTF-8 locale";
   locale_t caller = uselocale(comma);
   ASSERT_STREQ(nl_langinfo(RADIXCHAR), ",");
