@@ -112,6 +112,21 @@ def float_parse_seeds():
     return seeds
 
 
+def exact_parse_seeds():
+    """The drop-in parsers: control byte (direction, type 3 = all), cut byte, text."""
+    texts = ["1.5", "  -0.1e-3", "0x1.8p1", "0x", "0x.p1", "1e", "1e+", "-.", "inf", "-Infinity", "nan(0x12)",
+             "nan(99999999999999999999)", "2.2250738585072011e-308", "4.9406564584124654e-324",
+             "1.7976931348623158e308", "0x1.fffffffffffff8p1023", "0x1.ffffffffffffffff8p16383",
+             "1.00000000000000011102230246251565404236316680908203125", "9007199254740993",
+             "1e99999999999999999999", "0e-99999999999", "\xa01", "1\x005", "1,5", "123456789012345678901234567890"]
+    seeds = {}
+    for i, t in enumerate(texts):
+        name = "".join(c if c.isalnum() else "_" for c in t)[:40]
+        seeds[f"text_{i:02d}_{name}"] = bytes([(i % 4) | 3 << 2, (7 * i) % 256]) + t.encode("latin-1").decode(
+            "unicode_escape").encode("latin-1")
+    return seeds
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus"))
@@ -125,6 +140,7 @@ def main():
         "float_format": float_format_seeds(4),
         "long_double_format": long_double_seeds(),
         "float_parse": float_parse_seeds(),
+        "exact_parse": exact_parse_seeds(),
     }
     for target, seeds in targets.items():
         d = os.path.join(args.out, target)

@@ -6,8 +6,8 @@
  * printf writes for the same value, precision and rounding direction. Parsing gives
  * this library's documented results (the algorithm is stated with the parsers
  * below): in round-to-nearest within one unit in the last place of strtod's
- * correctly rounded value, and equal to it on most texts; no parser here promises
- * strtod's exact result.
+ * correctly rounded value, and equal to it on most texts. The drop-in parsers
+ * (__NCV_strtod and kin, at the end) give strtod's exact results.
  *
  * Every function is a plain, stateless call that may be used from any number of
  * threads. Names follow one grammar:

@@ -22,7 +22,8 @@ elif [ $# -gt 0 ]; then
 fi
 
 targets=(decimal_format decimal_parse radix_format radix_parse
-         double_format float_format long_double_format float_parse)
+         double_format float_format long_double_format float_parse
+         exact_parse)
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 

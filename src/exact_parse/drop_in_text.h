@@ -60,7 +60,7 @@ struct counted {
       // a byte below '0' sets its top bit in w - '0...', a byte above '9' in
       // w + 0x46... (0x3A + 0x46 = 0x80; a byte that wraps was caught by the first)
       uint64_t bad = ((w - 0x3030303030303030) | (w + 0x4646464646464646)) & 0x8080808080808080;
-      if (bad) return p + __builtin_ctzll(bad) / 8;
+      if (bad) break;  // a non-digit among the eight: the byte loop stops at it
       p += 8;
     }
     while (p != limit && is_digit(*p)) ++p;
@@ -206,17 +206,22 @@ NCV_ALWAYS_INLINE long double convert(const decimal_number& n, bool& range_error
   return to_long_double(n, range_error);
 }
 
-// The leading bits of a hexadecimal significand: the first 16 significant digits, then
-// at the 17th the top 64 bits normalised and the rest gathered in the sticky bit.
+// The leading bits of a hexadecimal significand: the first 32 significant digits, then
+// at the 33rd the top 128 bits normalised and the rest gathered in the sticky bit.
 struct hex_significand {
-  uint64_t bits = 0;
-  int kept = 0;       // significant digits taken, up to 17
-  int shift = -1;     // the normalising shift, once 17 digits are in
+  unsigned __int128 bits = 0;
+  int kept = 0;    // significant digits taken, up to 33
+  int shift = -1;  // the normalising shift, once 33 digits are in
   bool sticky = false;
-  int64_t beyond = 0;  // significant digits after the 16th
+  int64_t beyond = 0;  // significant digits after the 32nd
+
+  static int leading_zeros(unsigned __int128 x) {
+    uint64_t high = uint64_t(x >> 64);
+    return high ? __builtin_clzll(high) : 64 + __builtin_clzll(uint64_t(x));
+  }
 
   NCV_ALWAYS_INLINE void add(unsigned d) {
-    if (kept < 16) {
+    if (kept < 32) {
       if (kept != 0 || d != 0) {
         bits = bits << 4 | d;
         ++kept;
@@ -224,12 +229,12 @@ struct hex_significand {
       return;
     }
     ++beyond;
-    if (kept == 16) {
+    if (kept == 32) {
       // the first digit is not zero, so at most its three top bits are clear
-      shift = __builtin_clzll(bits);
-      bits = bits << shift | uint64_t(d) >> (4 - shift);
+      shift = leading_zeros(bits);
+      bits = bits << shift | d >> (4 - shift);
       sticky = (d & ((1u << (4 - shift)) - 1)) != 0;
-      kept = 17;
+      kept = 33;
     } else {
       sticky |= d != 0;
     }
@@ -272,14 +277,14 @@ __attribute__((noinline)) T read_hex(const char* zero, const char* p, bool negat
   store_end(end, p);
   if (sig.kept == 0) return special<T>::zero(negative);
   if (sig.shift < 0) {
-    sig.shift = __builtin_clzll(sig.bits);
+    sig.shift = sig.leading_zeros(sig.bits);
     sig.bits <<= sig.shift;
   }
   // value = (digits as an integer) x 2^(exponent - 4 x fraction digits); the bits hold
-  // its leading 64 bits, beyond x 4 - shift bits below them
-  int64_t binary = exponent - 4 * fraction_digits + 4 * sig.beyond - sig.shift;
+  // its leading 128 bits, beyond x 4 - shift bits below them
+  int64_t binary = exponent - 4 * fraction_digits + 4 * sig.beyond - sig.shift + 64;
   bool range_error = false;
-  T v = round_binary<T>(negative, sig.bits, sig.sticky, binary, range_error);
+  T v = round_binary<T>(negative, uint64_t(sig.bits >> 64), uint64_t(sig.bits), sig.sticky, binary, range_error);
   if (range_error) set_erange();
   return v;
 }

@@ -38,13 +38,24 @@ float to_float(const decimal_number& number, bool& range_error);
 double to_double(const decimal_number& number, bool& range_error);
 long double to_long_double(const decimal_number& number, bool& range_error);
 
-// The value (-1)^negative x (significand + s) x 2^exponent, where significand holds the
-// leading 64 bits of the exact magnitude (bit 63 set; significand == 0 only for zero)
-// and 0 < s < 1 exactly when sticky, rounded to the target type in the caller's
-// rounding direction; range_error as above. The hexadecimal reader's conversion.
+// The value (-1)^negative x (high + (low + s) / 2^64) x 2^exponent, where high holds
+// the leading 64 bits of the exact magnitude (bit 63 set; high == 0 only for zero), low
+// the next 64 bits and 0 < s < 1 exactly when sticky (any further bit is non-zero),
+// rounded to the target type in the caller's rounding direction; range_error as above.
+// The hexadecimal reader's conversion, and the last step of the decimal ones. (long
+// double needs the bit after its 64: a significand and a sticky bit alone cannot round
+// it to nearest.)
 template <class T>
-T round_binary(bool negative, uint64_t significand, bool sticky, int64_t exponent,
+T round_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent,
                bool& range_error);
+
+// The same from the leading 64 bits and a sticky bit alone: (significand + s) x
+// 2^exponent, 0 < s < 1 exactly when sticky. Enough for float and double, whose rounding
+// position lies within the 64 bits; not offered for long double.
+template <class T>
+T round_binary(bool negative, uint64_t significand, bool sticky, int64_t exponent, bool& range_error);
+template <>
+long double round_binary<long double>(bool, uint64_t, bool, int64_t, bool&) = delete;
 
 }  // namespace ncv::exact
 

@@ -84,7 +84,7 @@ def check_libnumtext(lib, names_file):
             nodes[name] = node
     syms = dynamic_symbols(lib)
     defined = {n: s for n, s in syms.items() if s[2] and s[1] != "OBJECT" or (s[2] and s[1] == "OBJECT")}
-    defined = {n: s for n, s in defined.items() if not re.fullmatch(r"NUMTEXT_\w+", n)}
+    defined = {n: s for n, s in defined.items() if not re.fullmatch(r"NUMTEXT_[\w.]+", n)}
     for n in sorted(set(expected) - set(defined)):
         fail(f"not exported: {n}")
     for n in sorted(set(defined) - set(expected)):

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The counted forms against guard pages: a text cut at every length and ending right
+// before a protected page reads as glibc reads the cut text with a zero byte after it,
+// and no byte at or beyond the length is touched. The zero-terminated forms read
+// nothing after the zero byte.
+#include <gtest/gtest.h>
+
+#include "exact_parse/oracle.h"
+#include "support/guard.h"
+
+namespace {
+
+template <class T>
+int cut_everywhere(const test::guarded_region& g, const std::string& text) {
+  int failures = 0;
+  const size_t n = test::value_bytes<T>;
+  for (size_t length = 0; length <= text.size(); ++length) {
+    std::string cut = text.substr(0, length);
+    const char* placed = g.place(text.data(), length);
+    test::outcome want = test::glibc<T>(cut.c_str());  // stops at a zero byte inside, too
+    test::outcome got = test::drop_in_counted<T>(placed, length);
+    if (!(got == want)) {
+      ++failures;
+      ADD_FAILURE() << "\"" << test::printable(text) << "\" cut to " << length << ": glibc "
+                    << test::describe(want, n) << ", counted " << test::describe(got, n);
+    }
+  }
+  const char* terminated = g.place_terminated(text);
+  test::outcome want = test::glibc<T>(text.c_str()), got = test::drop_in<T>(terminated);
+  if (!(got == want)) {
+    ++failures;
+    ADD_FAILURE() << "\"" << test::printable(text) << "\" before the guard: glibc " << test::describe(want, n)
+                  << ", zero-terminated " << test::describe(got, n);
+  }
+  return failures;
+}
+
+const char* const texts[] = {
+    "  -1.2345678901234567e-300x", "0x1.fffffffffffffp1023", "0x.8p-3", "-0X1P+2", "infinity", "-INFINITYx",
+    "nan(0x1234)", "nan(12", "1e+99999", "123456789012345678901234567890.5e-10", ".5e", "00000.00000e-5",
+    "0x0000.0000p0", "\xa0 7",
+    "4.9406564584124654e-324", "2.4703282292062328e-324", "1.17549435e-38", "0x1p-1075",
+    "9007199254740992.50000000000000000001",
+};
+
+template <class T>
+void fixed_texts() {
+  test::guarded_region g;
+  for (const char* t : texts) cut_everywhere<T>(g, t);
+  cut_everywhere<T>(g, std::string("1.5\00099", 6));  // a zero byte inside the length ends the text
+}
+
+template <class T>
+void random_texts(uint64_t salt) {
+  NUMTEXT_SEED_TRACE();
+  test::guarded_region g;
+  test::rng r(salt);
+  int failures = 0;
+  for (uint64_t i = 0; i < test::scaled(3000) && failures < 10; ++i) {
+    std::string text = test::any_text(r, test::format_of<T>());
+    if (text.size() > 200) text.resize(200);
+    failures += cut_everywhere<T>(g, text);
+  }
+}
+
+TEST(DropInGuard, FixedTextsFloat) { fixed_texts<float>(); }
+TEST(DropInGuard, FixedTextsDouble) { fixed_texts<double>(); }
+TEST(DropInGuard, FixedTextsLongDouble) { fixed_texts<long double>(); }
+TEST(DropInGuard, RandomTextsFloat) { random_texts<float>(1); }
+TEST(DropInGuard, RandomTextsDouble) { random_texts<double>(2); }
+TEST(DropInGuard, RandomTextsLongDouble) { random_texts<long double>(3); }
+
+// A zero length reads nothing: the text may be a pointer to the guard page itself.
+TEST(DropInGuard, ZeroLengthReadsNothing) {
+  test::guarded_region g;
+  const char* at_guard = g.tail(0);
+  char* end = nullptr;
+  errno = test::errno_marker;
+  EXPECT_EQ(__NCV_strntod(at_guard, 0, &end), 0.0);
+  EXPECT_EQ(end, at_guard);
+  EXPECT_EQ(__NCV_strntof(at_guard, 0, &end), 0.0f);
+  EXPECT_EQ(__NCV_strntold(at_guard, 0, &end), 0.0L);
+  EXPECT_EQ(errno, test::errno_marker);
+}
+
+}  // namespace

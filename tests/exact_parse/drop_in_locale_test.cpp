@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// The decimal point of the caller's locale: in de_DE.UTF-8 (",") and ps_AF.UTF-8 (a
+// two-byte point) the parsers give glibc's answer, set globally or for the thread
+// alone, in both forms and at every cut of a counted text. The locales come from
+// LOCPATH (ctest builds them with localedef); without them the tests are skipped.
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include "exact_parse/oracle.h"
+#include "support/guard.h"
+
+// glibc's setlocale keeps its copy of LOCPATH for the life of the process; LeakSanitizer
+// (in the sanitizer builds) would report it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
+
+namespace {
+
+template <class T>
+bool same_as_glibc(const std::string& text) {
+  const size_t n = test::value_bytes<T>;
+  bool ok = true;
+  for (int dir : test::directions) {
+    test::direction d(dir);
+    test::outcome want = test::glibc<T>(text.c_str()), got = test::drop_in<T>(text.c_str());
+    std::string padded = text + "5";
+    test::outcome counted = test::drop_in_counted<T>(padded.data(), text.size());
+    if (got == want && counted == want) continue;
+    ok = false;
+    ADD_FAILURE() << "\"" << test::printable(text) << "\" " << test::direction_name(dir) << " in "
+                  << setlocale(LC_NUMERIC, nullptr) << ": glibc " << test::describe(want, n) << ", zero-terminated "
+                  << test::describe(got, n) << ", counted " << test::describe(counted, n);
+  }
+  return ok;
+}
+
+// Texts with both points, and the random shapes with their '.' spelled as the locale's.
+std::vector<std::string> texts(const std::string& point) {
+  std::vector<std::string> t = {"1.5", "1,5", "-,5e3", ",5", ",", "1,", "1,e5", "0x1,8p1", "0x1.8", "0x,8",
+                                "0x,", "  -1,25e-3x", "nan", "inf", "1e5", "1" + point + "5", point + "25",
+                                "0x1" + point + "8p1", "1" + point, point, "-" + point + "e1",
+                                "1" + point.substr(0, 1) + "5"};
+  test::rng r(9);
+  for (int i = 0; i < 1500; ++i) {
+    std::string s = test::any_text(r, test::double_format);
+    for (size_t at; (at = s.find('.')) != std::string::npos;) s.replace(at, 1, point);
+    t.push_back(s);
+  }
+  return t;
+}
+
+template <class T>
+void locale_texts(const std::string& point) {
+  int failures = 0;
+  for (const std::string& s : texts(point))
+    if (failures < 10) failures += !same_as_glibc<T>(s);
+}
+
+class LocalePoint : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!setlocale(LC_ALL, GetParam())) GTEST_SKIP() << GetParam() << " is not available (LOCPATH)";
+    point_ = localeconv()->decimal_point;
+  }
+  void TearDown() override { setlocale(LC_ALL, "C"); }
+  std::string point_;
+};
+
+TEST_P(LocalePoint, Float) { locale_texts<float>(point_); }
+TEST_P(LocalePoint, Double) { locale_texts<double>(point_); }
+TEST_P(LocalePoint, LongDouble) { locale_texts<long double>(point_); }
+
+// A counted text cut inside or right after the point, against a guard page.
+TEST_P(LocalePoint, CutsAtTheGuard) {
+  test::guarded_region g;
+  for (const std::string& text : {"12" + point_ + "5e1", "0x1" + point_ + "8", point_ + "5"}) {
+    for (size_t length = 0; length <= text.size(); ++length) {
+      std::string cut = text.substr(0, length);
+      test::outcome want = test::glibc<double>(cut.c_str());
+      test::outcome got = test::drop_in_counted<double>(g.place(text.data(), length), length);
+      EXPECT_TRUE(got == want) << "\"" << test::printable(text) << "\" cut to " << length << ": glibc "
+                               << test::describe(want, 8) << ", counted " << test::describe(got, 8);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocalePoint, ::testing::Values("de_DE.UTF-8", "ps_AF.UTF-8"));
+
+// A thread's own locale (uselocale) decides, not the global one.
+TEST(ThreadLocale, UselocaleDecides) {
+  locale_t de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+  if (!de) GTEST_SKIP() << "de_DE.UTF-8 is not available (LOCPATH)";
+  locale_t before = uselocale(de);
+  char* end;
+  EXPECT_EQ(__NCV_strtod("1,5", &end), 1.5);
+  EXPECT_EQ(__NCV_strntod("2.5", 3, &end), 2.0);
+  uselocale(before);
+  EXPECT_EQ(__NCV_strtod("1,5", &end), 1.0);
+  EXPECT_EQ(__NCV_strtod("2.5", &end), 2.5);
+  freelocale(de);
+}
+
+}  // namespace

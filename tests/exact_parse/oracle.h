@@ -1,0 +1,198 @@
+/* SPDX-License-Identifier: MIT */
+// glibc's strtod, strtof and strtold as the oracle of the drop-in parsers: the result
+// bits, the end pointer and errno of one call, in the calling thread's rounding
+// direction, and the texts of every shape the parsers must read as glibc does.
+#ifndef NUMTEXT_TEST_EXACT_PARSE_ORACLE_H
+#define NUMTEXT_TEST_EXACT_PARSE_ORACLE_H
+
+#include <errno.h>
+#include <fenv.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "numtext.h"
+#include "support/random.h"
+
+namespace test {
+
+inline constexpr int directions[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+inline const char* direction_name(int d) {
+  return d == FE_TONEAREST ? "to nearest" : d == FE_UPWARD ? "upward" : d == FE_DOWNWARD ? "downward" : "toward zero";
+}
+
+// Sets a rounding direction for its lifetime, then restores round-to-nearest.
+class direction {
+ public:
+  explicit direction(int d) { fesetround(d); }
+  ~direction() { fesetround(FE_TONEAREST); }
+  direction(const direction&) = delete;
+  direction& operator=(const direction&) = delete;
+};
+
+// errno is set to this before each call, so that an untouched errno is told apart.
+inline constexpr int errno_marker = 4321;
+
+// One call's outcome: the value's significant bytes, the end as an offset from the
+// text (-1 for an end outside it), errno after the call.
+struct outcome {
+  unsigned char bits[10] = {};
+  long end = 0;
+  int error = 0;
+  bool operator==(const outcome& o) const {
+    return memcmp(bits, o.bits, sizeof bits) == 0 && end == o.end && error == o.error;
+  }
+};
+
+template <class T>
+constexpr size_t value_bytes = sizeof(T) > 8 ? 10 : sizeof(T);
+
+template <class T>
+outcome make_outcome(T v, const char* text, const char* end, int error) {
+  outcome o;
+  memcpy(o.bits, &v, value_bytes<T>);
+  o.end = end - text;
+  o.error = error;
+  return o;
+}
+
+template <class T>
+outcome glibc(const char* text) {
+  char* end = nullptr;
+  errno = errno_marker;
+  T v;
+  if constexpr (sizeof(T) == 4)
+    v = strtof(text, &end);
+  else if constexpr (sizeof(T) == 8)
+    v = strtod(text, &end);
+  else
+    v = strtold(text, &end);
+  return make_outcome(v, text, end, errno);
+}
+
+template <class T>
+outcome drop_in(const char* text) {
+  char* end = nullptr;
+  errno = errno_marker;
+  T v;
+  if constexpr (sizeof(T) == 4)
+    v = __NCV_strtof(text, &end);
+  else if constexpr (sizeof(T) == 8)
+    v = __NCV_strtod(text, &end);
+  else
+    v = __NCV_strtold(text, &end);
+  return make_outcome(v, text, end, errno);
+}
+
+template <class T>
+outcome drop_in_counted(const char* text, size_t length) {
+  char* end = nullptr;
+  errno = errno_marker;
+  T v;
+  if constexpr (sizeof(T) == 4)
+    v = __NCV_strntof(text, length, &end);
+  else if constexpr (sizeof(T) == 8)
+    v = __NCV_strntod(text, length, &end);
+  else
+    v = __NCV_strntold(text, length, &end);
+  return make_outcome(v, text, end, errno);
+}
+
+// glibc rounds some hexadecimal texts with a subnormal result wrongly: a bit right
+// after the type's precision that is the only one set beyond it is lost, so that
+// "0x1.000001p-150" reads as 0 to nearest, not as the smallest subnormal float
+// 0x1p-149 it lies above the middle to. For a hexadecimal text whose significand has at
+// most 32 significant digits, this is the correctly rounded outcome: glibc's reading of
+// the exact decimal value, with the end of its reading of the text. False for other
+// texts.
+template <class T>
+bool exact_hex_outcome(const std::string& text, outcome& o);
+
+std::string describe(const outcome& o, size_t bytes);
+// The text with its non-printing bytes escaped, cut to about 120 characters.
+std::string printable(const std::string& text);
+
+// A type's parameters for the texts.
+struct format {
+  int precision;            // significand bits
+  int min_exponent;         // exponent of the smallest normal, as 2^min_exponent
+  int max_exponent;         // exponent of the largest finite value's top bit
+  int round_trip_digits;    // digits of a round-trip text
+  int decimal_max, decimal_min;  // decimal exponents of the largest and the smallest subnormal
+};
+inline constexpr format float_format{24, -126, 127, 9, 38, -45};
+inline constexpr format double_format{53, -1022, 1023, 17, 308, -324};
+inline constexpr format long_double_format{64, -16382, 16383, 21, 4932, -4951};
+
+template <class T>
+constexpr const format& format_of() {
+  if constexpr (sizeof(T) == 4)
+    return float_format;
+  else if constexpr (sizeof(T) == 8)
+    return double_format;
+  else
+    return long_double_format;
+}
+
+// The exact decimal text of m x 2^e: every digit, in the "%.Ne" shape.
+std::string exact_decimal(unsigned __int128 m, int e);
+
+template <class T>
+bool exact_hex_outcome(const std::string& text, outcome& o) {
+  const char* p = text.c_str();
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (p[0] != '0' || (p[1] | 0x20) != 'x') return false;
+  p += 2;
+  auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1; };
+  unsigned __int128 m = 0;
+  int significant = 0;
+  long e = 0;
+  bool point = false;
+  for (;; ++p) {
+    if (*p == '.' && !point) {
+      point = true;
+      continue;
+    }
+    int d = hex(*p);
+    if (d < 0) break;
+    if (significant > 0 || d != 0) ++significant;
+    if (significant > 32) return false;
+    m = m << 4 | unsigned(d);
+    if (point) e -= 4;
+  }
+  if ((*p | 0x20) == 'p') {
+    char* stop;
+    long x = strtol(p + 1, &stop, 10);
+    if (stop != p + 1 && (stop[-1] >= '0' && stop[-1] <= '9')) e += x;
+  }
+  if (m == 0 || e < -20000 || e > 20000) return false;
+  std::string decimal = (negative ? "-" : "") + exact_decimal(m, int(e));
+  outcome hex_reading = glibc<T>(text.c_str());
+  o = glibc<T>(decimal.c_str());
+  o.end = hex_reading.end;
+  return true;
+}
+
+// Texts of one shape each: round-trip, short, halfway between neighbours (exact,
+// a little below, a little above, cut), near the edges, long digit strings,
+// hexadecimal, words and junk.
+std::string round_trip_text(rng& r, const format& f);
+std::string short_text(rng& r, const format& f);
+std::string halfway_text(rng& r, const format& f);
+std::string edge_text(rng& r, const format& f);
+std::string long_text(rng& r, const format& f);
+std::string hex_text(rng& r, const format& f);
+std::string word_text(rng& r);
+std::string junk_text(rng& r);
+
+// One text of a shape chosen at random, every shape equally likely.
+std::string any_text(rng& r, const format& f);
+
+}  // namespace test
+
+#endif
