@@ -606,3 +606,57 @@ void register_floats() {
 }
 
 }  // namespace bench
+
+// ---- shortest round-trip formatting ----------------------------------------------
+// The four shortest formatters beside std::to_chars(first, last, value) (the oracle)
+// and fmt's "{}", on the random finite values and the prices of the sets above.
+namespace {
+
+// fmt lays the shortest digits out by rules of its own ("0.0001" where to_chars writes
+// "1e-04", "1.2345678901234568e+20" where it writes every digit of the integer): its
+// text is checked to read back as the value.
+struct fmt_shortest_same {
+  template <class T>
+  bool operator()(const std::string& got, const std::string&, T x) const {
+    T back = sizeof(T) == 8 ? T(strtod(got.c_str(), nullptr)) : T(strtof(got.c_str(), nullptr));
+    return memcmp(&back, &x, sizeof x) == 0;
+  }
+};
+
+template <class T>
+void shortest_formats(const std::string& inputs, const std::vector<T>& values) {
+  std::vector<std::string> want;
+  for (T x : values) {
+    char b[64];
+    want.emplace_back(b, std::to_chars(b, b + sizeof b, x).ptr);
+  }
+  const std::string n = "shortest_format/" + inputs + "/";
+  if constexpr (sizeof(T) == 8) {
+    bench::format_case(n + "numtext", values, want, [](char* b, size_t k, T x) { return __NCV_d_to_str_s(b, k, x); });
+    bench::format_case(n + "numtext_string", values, want,
+                       [](char* b, size_t k, T x) { return __NCV_double_to_string_s(b, k, x); });
+  } else {
+    bench::format_case(n + "numtext", values, want, [](char* b, size_t k, T x) { return __NCV_f_to_str_s(b, k, x); });
+    bench::format_case(n + "numtext_string", values, want,
+                       [](char* b, size_t k, T x) { return __NCV_float_to_string_s(b, k, x); });
+  }
+  bench::format_case(n + "to_chars", values, want, [](char* b, size_t k, T x) { return std::to_chars(b, b + k, x).ptr - b; });
+  bench::format_case(n + "fmt", values, want, [](char* b, size_t, T x) { return fmt::format_to(b, "{}", x) - b; },
+                     fmt_shortest_same{});
+}
+
+}  // namespace
+
+namespace bench {
+
+void register_shortest() {
+  shortest_formats("double_random", random_finite<double>(1));
+  auto price_values = prices(12);
+  shortest_formats("double_prices", price_values);
+  shortest_formats("float_random", random_finite<float>(3));
+  std::vector<float> float_prices;
+  for (double x : price_values) float_prices.push_back(float(x));
+  shortest_formats("float_prices", float_prices);
+}
+
+}  // namespace bench

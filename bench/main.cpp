@@ -9,6 +9,7 @@
 namespace bench {
 void register_integers();
 void register_floats();
+void register_shortest();
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   bench::register_integers();
   bench::register_floats();
+  bench::register_shortest();
   if (bench::mismatches) {
     fprintf(stderr, "%d outputs differ from the oracle; nothing timed\n", bench::mismatches);
     return 1;

@@ -30,6 +30,7 @@ FAMILIES = [
     ("double_parse", "Decimal text to double"),
     ("float_parse", "Decimal text to float"),
     ("long_double_parse", "Decimal text to long double"),
+    ("shortest_format", "double and float to their shortest round-trip text"),
 ]
 
 
@@ -102,19 +103,25 @@ TARGETS = [
     ("double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
     ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
     ("long_double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
+    # shortest round-trip formatting
+    ("shortest_format", ALL, ["numtext", "numtext_string"], 0.8, ["to_chars", "fmt"]),
 ]
 
 # What "libc" stands for in each family.
 LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprintf", "hex_format": "snprintf",
         "oct_parse": "strtoull", "hex_parse": "strtoull", "double_format": "snprintf",
         "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
-        "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold"}
+        "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold",
+        "shortest_format": "snprintf"}
 OTHER_NAMES = {"libc_strtol": "strtol", "libc_strtoll": "strtoll"}
 
 INPUTS = {
     "u32_random": "uniform 32-bit", "u64_random": "uniform 64-bit", "i32_random": "uniform signed 32-bit",
     "i64_random": "uniform signed 64-bit", "small": "0 to 999", "small4": "0 to 9999",
     "short": "1-6 digits", "long30": "30 digits",
+    # shortest round-trip formatting
+    "double_random": "random finite doubles", "double_prices": "prices (double)",
+    "float_random": "random finite floats", "float_prices": "prices (float)",
 }
 
 

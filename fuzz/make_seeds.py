@@ -127,6 +127,19 @@ def exact_parse_seeds():
     return seeds
 
 
+def shortest_format_seeds():
+    """Control, capacity, value: special values, the layout boundaries, both types."""
+    values = [0.0, -0.0, float("inf"), float("-inf"), float("nan"), 1e22, 1e-7, 1e-5, 0.001, 123.45,
+              5e-324, 1.7976931348623157e308, 2.0 ** 70, 1e16, 0.1]
+    seeds = {}
+    for i, v in enumerate(values):
+        for control, cap in ((0, 32), (4 | 1, 32), (8 | 2, 3), (3, 0)):
+            seeds[f"v{i}_c{control}_cap{cap}"] = bytes([control, cap]) + struct.pack("<d", v)
+    for i, v in enumerate([1e-45, 3.4028235e38, 16777216.0, 1e10]):
+        seeds[f"f{i}"] = bytes([4, 32]) + struct.pack("<f", v) + bytes(4)
+    return seeds
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus"))
@@ -141,6 +154,7 @@ def main():
         "long_double_format": long_double_seeds(),
         "float_parse": float_parse_seeds(),
         "exact_parse": exact_parse_seeds(),
+        "shortest_format": shortest_format_seeds(),
     }
     for target, seeds in targets.items():
         d = os.path.join(args.out, target)

@@ -229,8 +229,8 @@ int32_t __NCV_long_double_to_string_f(char *buf, size_t cap, int32_t precision, 
  * string), laid out fixed ("123.45", "0.001", "1e-05" is shorter than "0.00001") or
  * exponential ("1e+22", "1.5e-07", at least two exponent digits), whichever is shorter,
  * fixed on a tie. An integral value in the fixed layout is written with all the digits
- * of its exact integer ("123456789012345683968" for 2^70 rounded to double: 1.2345678901234568e+20
- * is longer). Special values: "inf", "-inf", "nan", "-nan" (the NaN's sign bit), "0"
+ * of its exact integer: the double nearest 1.2345678901234568e20 gives
+ * "123456789012345683968". Special values: "inf", "-inf", "nan", "-nan" (the NaN's sign bit), "0"
  * and "-0". The text never depends on the rounding direction or the locale, the
  * functions never call libc and never fail. At most 24 bytes for a double, 15 for a
  * float, without the zero byte. Returns L; errno is never set.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Read-only table of the shortest formatters: the powers of ten as 128-bit upper
 bounds, and the checks of every exponent formula the formatters rely on.
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The shortest decimal of a binary floating-point value: the fewest significant digits
 // that read back (to nearest, ties to even) as the same value, and of those the one
 // closest to the value, a tie going to the even digit string. Integers only: the result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four shortest formatters: double and float under the two disciplines. The text
 // is the shortest decimal of src/shortest/shortest_core.h laid out as std::to_chars
 // without format or precision lays it out: fixed or exponential, whichever is shorter
@@ -17,12 +18,10 @@ struct format_traits;
 template <>
 struct format_traits<binary64_layout> {
   static constexpr int max_digits = 18;  // digits_of's width; the core gives at most 17
-  static constexpr bool wide_exponents = true;
 };
 template <>
 struct format_traits<binary32_layout> {
   static constexpr int max_digits = 9;
-  static constexpr bool wide_exponents = false;  // |exponent| at most 45
 };
 
 // The number of decimal digits of 1 <= n < 2^60: (bits * 1233) >> 12 = floor(bits *
@@ -30,6 +29,51 @@ struct format_traits<binary32_layout> {
 NCV_ALWAYS_INLINE int32_t decimal_length(uint64_t n) {
   int32_t t = ((64 - __builtin_clzll(n)) * 1233) >> 12;
   return t + 1 - int32_t(n < double_family::tens[18 - t]);
+}
+
+// The digit characters of the core's digits s, their count and the count up to the
+// last nonzero digit.
+struct shortest_digits {
+  digit_chars d;
+  int32_t count, n;
+};
+
+// A float's s (at most 9 digits) by the layouts' splitting. A double's s < 10^17 as a
+// field of 17 digits, leading zeros first, shifted down by the leading zeros: a shift
+// in place of the split's branch on the digit count (16 or 17 for a normal double, a
+// quarter of random doubles mispredicted), and the last nonzero digit found in the
+// field (random doubles: 0.89 to 0.70 of std::to_chars' time, bench/).
+template <int MaxDigits>
+NCV_ALWAYS_INLINE shortest_digits digits_and_counts(uint64_t s) {
+  shortest_digits r;
+  r.count = decimal_length(s);
+  if constexpr (MaxDigits == 9) {
+    r.d = digits_of<9>(s, r.count);
+    r.n = significant_count(r.d);
+  } else {
+    uint64_t h = s / 10, high = h / 100000000;
+    sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - 100000000 * high));
+    unsigned __int128 v = both.lo | (unsigned __int128)both.hi << 64;
+    uint64_t top = s - 10 * h;  // the 17th digit
+    int32_t shift = 8 * (17 - r.count);
+    if (__builtin_expect(shift >= 128, 0)) {  // one digit: the smallest subnormals
+      v = top;
+      top = 0;
+    } else if (shift != 0) {
+      v = (v >> shift) | ((unsigned __int128)top << (127 - shift)) << 1;
+      top = 0;
+    }
+    uint64_t hi = uint64_t(v >> 64), lo = uint64_t(v);
+    r.n = top != 0 ? 17 : hi != 0 ? 16 - __builtin_clzll(hi) / 8 : 8 - __builtin_clzll(lo) / 8;
+    r.d.raw[0] = lo;
+    r.d.raw[1] = hi;
+    r.d.raw[2] = top;
+    r.d.w[0] = lo | ascii_zeros;
+    r.d.w[1] = hi | ascii_zeros;
+    r.d.w[2] = top | ascii_zeros;
+    r.d.w[3] = 0;
+  }
+  return r;
 }
 
 // The integer c 2^q (no fraction: q < 0 only with q low zero bits in c), of `count`
@@ -51,40 +95,69 @@ NCV_ALWAYS_INLINE void put_integer(char* out, uint64_t c, int32_t q, int32_t cou
   put_chars(out + count - 9, digits_of<18>(last, 9), 0, 9);
 }
 
+// The exponential layout: the first digit, with decimals > 0 the point and the
+// decimals, then the exponent. The decimals go in whole 8-byte stores where the bytes
+// a store writes past them lie in the exponent's text, which is written after them
+// (3 to 8 decimals: one store, 11 to 16: two): no branch on the decimals' count, which
+// random values vary from call to call. The exponent text of either type comes from
+// the double's table (a float's |x| <= 45): a load in place of some 20 instructions of
+// arithmetic per float call (callgrind).
+NCV_ALWAYS_INLINE int32_t put_shortest_exponential(char* p, const digit_chars& d, int32_t decimals, int32_t x) {
+  p[0] = char(d.w[0]);
+  if (__builtin_expect(decimals == 0, 0)) return 1 + put_double_exponent(p + 1, x);
+  p[1] = '.';
+  if (decimals >= 3 && decimals <= 8) {
+    store8(p + 2, chars_at(d, 1));
+  } else if (decimals >= 11) {
+    store8(p + 2, chars_at(d, 1));
+    store8(p + 10, chars_at(d, 9));
+  } else {
+    put_chars(p + 2, d, 1, decimals);
+  }
+  return 2 + decimals + put_double_exponent(p + 2 + decimals, x);
+}
+
 // The text of a positive finite nonzero value and its zero byte; returns its length.
 template <class Layout>
 NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude) {
   using F = format_traits<Layout>;
   decimal dec = to_decimal<Layout>(magnitude);
-  int32_t count = decimal_length(dec.digits);
-  digit_chars d = digits_of<F::max_digits>(dec.digits, count);
-  int32_t n = significant_count(d);
-  int32_t x = dec.exponent + count - 1;  // the exponent of the first digit
-  int32_t exponential = n + int32_t(n > 1) + (x <= -100 || x >= 100 ? 5 : 4);
-  if (x >= 0) {
-    if (n > x + 1) {  // a point among the digits: never longer than the exponential text
+  shortest_digits sd = digits_and_counts<F::max_digits>(dec.digits);
+  const digit_chars& d = sd.d;
+  int32_t n = sd.n;
+  int32_t x = dec.exponent + sd.count - 1;  // the exponent of the first digit
+  // Fixed is no longer than exponential exactly for -3 - p <= x <= n + p + 3, p = 1
+  // when there is a point after the first digit (n > 1): below 0 the fixed text has
+  // 1 - x bytes before the digits against p + 4 of point and exponent; from 0 on it
+  // is n + 1 bytes with a point among the digits (never longer), else the x + 1 of the
+  // integer against n + p + 4 (an exponent of 100 or more is never reached). One
+  // comparison: the layout is decided before any branch on x, which random values
+  // would mispredict (exponential for most of them, fixed for most values people
+  // print).
+  int32_t p = int32_t(n > 1);
+  if (uint32_t(x + 3 + p) <= uint32_t(n + 2 * p + 6)) {
+    int32_t len;
+    if (x < 0) {
+      store2(out, uint64_t('0') | uint64_t('.') << 8);
+      put_zeros(out + 2, -x - 1);
+      put_chars(out + 1 - x, d, 0, n);
+      len = n + 1 - x;
+    } else if (n > x + 1) {  // a point among the digits
       put_chars(out, d, 0, x + 1);
       out[x + 1] = '.';
       put_chars(out + x + 2, d, x + 1, n - x - 1);
-      out[n + 1] = '\0';
-      return n + 1;
-    }
-    if (x + 1 <= exponential) {
+      len = n + 1;
+    } else {
       uint32_t field = Layout::field(magnitude);
       uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
       int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
       put_integer(out, c, q, x + 1);
-      out[x + 1] = '\0';
-      return x + 1;
+      len = x + 1;
     }
-  } else if (n + 1 - x <= exponential) {
-    store2(out, uint64_t('0') | uint64_t('.') << 8);
-    put_zeros(out + 2, -x - 1);
-    put_chars(out + 1 - x, d, 0, n);
-    out[n + 1 - x] = '\0';
-    return n + 1 - x;
+    out[len] = '\0';
+    return len;
   }
-  return put_exponential<F::wide_exponents>(out, d, n - 1, x);
+  return put_shortest_exponential(out, d, n - 1, x);
 }
 
 template <class Layout, discipline D>

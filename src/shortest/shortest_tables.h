@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Generated tables of the shortest formatters (tools/gen_shortest_tables.py).
 #ifndef NCV_SHORTEST_SHORTEST_TABLES_H
 #define NCV_SHORTEST_SHORTEST_TABLES_H

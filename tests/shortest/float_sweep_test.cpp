@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every one of the 2^32 float patterns through both shortest float formatters against
 // std::to_chars, in slices over a few threads.
 #include <gtest/gtest.h>

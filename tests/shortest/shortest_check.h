@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The shortest formatters against libstdc++'s std::to_chars, the oracle of their text.
 #ifndef NUMTEXT_TEST_SHORTEST_CHECK_H
 #define NUMTEXT_TEST_SHORTEST_CHECK_H

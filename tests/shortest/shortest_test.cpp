@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four shortest formatters against std::to_chars: random bit patterns and values
 // of common shapes, the structured sets where the digits or the layout are decided at
 // a boundary, every capacity against a guard page, in all four rounding directions.
