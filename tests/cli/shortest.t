@@ -1,3 +1,4 @@
+SPDX-License-Identifier: MIT
 The shortest style: the fewest digits that read back as the same value, std::to_chars's
 text, in both disciplines and for float and double.
 
