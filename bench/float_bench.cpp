@@ -640,6 +640,9 @@ void shortest_formats(const std::string& inputs, const std::vector<T>& values) {
     bench::format_case(n + "numtext_string", values, want,
                        [](char* b, size_t k, T x) { return __NCV_float_to_string_s(b, k, x); });
   }
+  // numtext.hpp's shortest to_chars over the copy-discipline name (the row numtext)
+  bench::format_case(n + "numtext_cpp", values, want,
+                     [](char* b, size_t k, T x) { return numtext::to_chars(b, b + k, x).ptr - b; });
   bench::format_case(n + "to_chars", values, want, [](char* b, size_t k, T x) { return std::to_chars(b, b + k, x).ptr - b; });
   bench::format_case(n + "fmt", values, want, [](char* b, size_t, T x) { return fmt::format_to(b, "{}", x) - b; },
                      fmt_shortest_same{});

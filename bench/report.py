@@ -103,6 +103,7 @@ TARGETS = [
     ("double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
     ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
     ("long_double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_exact_counted"]),
+    ("shortest_format", ALL, ["numtext_cpp"], 1.05, ["numtext"]),
     # shortest round-trip formatting
     ("shortest_format", ALL, ["numtext", "numtext_string"], 0.8, ["to_chars", "fmt"]),
 ]
