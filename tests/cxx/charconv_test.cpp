@@ -422,8 +422,9 @@ TEST(CxxFromChars, IntegerCases) {
     compare_from_chars<uint64_t>(k.text, k.base);
   }
   int v = 5;
+  const char twelve[] = "12";
   for (int base : {-3, 0, 1, 37}) {
-    std::from_chars_result r = numtext::from_chars("12", "12" + 2, v, base);
+    std::from_chars_result r = numtext::from_chars(twelve, twelve + 2, v, base);
     EXPECT_EQ(r.ec, std::errc::invalid_argument);
     EXPECT_EQ(v, 5);
   }
