@@ -490,8 +490,20 @@ void parses(const std::string& family, const std::string& group, const std::vect
     else
       return __NCV_strntold(t.p, t.n, nullptr);
   });
-  // numtext.hpp's from_chars over the counted drop-in parser (after the white space, as
-  // for std::from_chars below)
+  // numtext.hpp's from_chars over the counted drop-in parser, which it calls with an
+  // end pointer (the row numtext_end), after the white space as for std::from_chars
+  exact_peer<T>(n + "numtext_end", in, want, [](const texts::item& t) -> T {
+    char* e;
+    T v;
+    if constexpr (sizeof(T) == 4)
+      v = __NCV_strntof(t.p, t.n, &e);
+    else if constexpr (sizeof(T) == 8)
+      v = __NCV_strntod(t.p, t.n, &e);
+    else
+      v = __NCV_strntold(t.p, t.n, &e);
+    benchmark::DoNotOptimize(e);
+    return v;
+  });
   if (leading_space) {
     exact_peer<T>(n + "numtext_cpp", in, want, [](const texts::item& t) -> T {
       T v = 0;

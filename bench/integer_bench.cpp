@@ -300,6 +300,15 @@ void radix(const input_set& s) {
     if (hex) return w ? __NCV_hex_string_to_uint64(t.p, nullptr) : __NCV_hex_string_to_uint(t.p, nullptr);
     return w ? __NCV_oct_string_to_uint64(t.p, nullptr) : __NCV_oct_string_to_uint(t.p, nullptr);
   });
+  // numtext.hpp's from_chars, and the counted name it wraps called as it calls it
+  parse<T>(p + "numtext_end", in, values, [](const texts::item& t) -> T {
+    char* e;
+    T v;
+    if (hex) v = w ? __NCV_hex_str_to_ull(t.p, t.n, &e) : __NCV_hex_str_to_u(t.p, t.n, &e);
+    else v = w ? __NCV_oct_str_to_ull(t.p, t.n, &e) : __NCV_oct_str_to_u(t.p, t.n, &e);
+    benchmark::DoNotOptimize(e);
+    return v;
+  });
   parse<T>(p + "numtext_cpp", in, values, [](const texts::item& t) -> T {
     T v = 0;
     numtext::from_chars(t.p, t.p + t.n, v, base);
