@@ -61,7 +61,8 @@
  *     the correctly rounded one, rounded to nearest with ties to even whatever the
  *     caller's rounding direction (the direction is set to nearest for the parse and
  *     restored; libstdc++'s float and double results follow the direction on some
- *     texts and not on others). errno is left as it was. Out of range, the value
+ *     texts and not on others). errno is left as it was; the inexact exception flag
+ *     may be raised. Out of range, the value
  *     unchanged, as libstdc++ reports it: float and double when a number that is not
  *     zero rounds to zero or to infinity (subnormal results are in range); long
  *     double whenever strtold sets ERANGE (also for inexact subnormal results). A NaN
