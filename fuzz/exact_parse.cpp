@@ -9,86 +9,39 @@
 // Input: control (1 byte: rounding direction in bits 0-1, type in bits 2-3 (3: all)),
 // cut (1 byte: the counted form is also run on the first cut % (n + 1) bytes), then the
 // text.
-#include <errno.h>
-
+#include "exact_parse/oracle.h"
 #include "fuzz_support.h"
-#include "numtext.h"
 
 namespace {
 
-constexpr int errno_marker = 12345;
+using test::outcome;
 
-struct outcome {
-  unsigned char bits[10];
-  long end;
-  int error;
-};
-
-template <class T>
-outcome make(T v, const char* text, const char* end) {
-  outcome o{};
-  memcpy(o.bits, &v, sizeof(T) > 8 ? 10 : sizeof(T));
-  o.end = end - text;
-  o.error = errno;
-  return o;
-}
-
-template <class T>
-outcome glibc(const char* text) {
-  char* end;
-  errno = errno_marker;
-  if constexpr (sizeof(T) == 4) return make(strtof(text, &end), text, end);
-  else if constexpr (sizeof(T) == 8) return make(strtod(text, &end), text, end);
-  else return make(strtold(text, &end), text, end);
-}
-
-template <class T>
-outcome terminated(const char* text) {
-  char* end;
-  errno = errno_marker;
-  if constexpr (sizeof(T) == 4) return make(__NCV_strtof(text, &end), text, end);
-  else if constexpr (sizeof(T) == 8) return make(__NCV_strtod(text, &end), text, end);
-  else return make(__NCV_strtold(text, &end), text, end);
-}
-
-template <class T>
-outcome counted(const char* text, size_t length) {
-  char* end;
-  errno = errno_marker;
-  if constexpr (sizeof(T) == 4) return make(__NCV_strntof(text, length, &end), text, end);
-  else if constexpr (sizeof(T) == 8) return make(__NCV_strntod(text, length, &end), text, end);
-  else return make(__NCV_strntold(text, length, &end), text, end);
-}
-
-std::string describe(const outcome& o, size_t n) {
-  std::string s;
-  char b[8];
-  for (size_t i = n; i-- > 0;) {
-    snprintf(b, sizeof b, "%02x", o.bits[i]);
-    s += b;
-  }
-  return s + " end " + std::to_string(o.end) + " errno " + std::to_string(o.error);
-}
-
+// glibc's hexadecimal reading loses a bit set right after the precision below the
+// smallest normal value (value and inexactness alike): there the correctly rounded
+// outcome, glibc's reading of the exact decimal value, is the oracle.
 template <class T>
 void check(const char* form, const std::string& text, const outcome& got, const outcome& want, int mode) {
-  const size_t n = sizeof(T) > 8 ? 10 : sizeof(T);
-  if (memcmp(got.bits, want.bits, n) == 0 && got.end == want.end && got.error == want.error) return;
+  const size_t n = test::value_bytes<T>;
+  if (got == want) return;
+  outcome exact;
+  if (test::exact_hex_outcome<T>(text.c_str(), exact) && got == exact) return;
   fuzz::fail("%s form, %zu-byte type, \"%s\" %s: got %s, glibc %s", form, sizeof(T), fuzz::shown(text).c_str(),
-             fuzz::direction_name(mode), describe(got, n).c_str(), describe(want, n).c_str());
+             fuzz::direction_name(mode), test::describe(got, n).c_str(),
+             test::describe(want, n).c_str());
 }
 
 template <class T>
 void one_type(const std::string& text, size_t cut, int mode) {
   fuzz::rounding r(mode);
   fuzz::exact_copy with_zero(text.c_str(), text.size() + 1);
-  outcome want = glibc<T>(with_zero.data());
-  check<T>("zero-terminated", text, terminated<T>(with_zero.data()), want, mode);
+  outcome want = test::glibc<T>(with_zero.data());
+  check<T>("zero-terminated", text, test::drop_in<T>(with_zero.data()), want, mode);
   fuzz::exact_copy bytes(text.data(), text.size());
-  check<T>("counted", text, counted<T>(bytes.data(), text.size()), want, mode);
+  check<T>("counted", text, test::drop_in_counted<T>(bytes.data(), text.size()), want, mode);
   std::string prefix = text.substr(0, cut);
   fuzz::exact_copy cut_bytes(prefix.data(), prefix.size());
-  check<T>("counted and cut", prefix, counted<T>(cut_bytes.data(), prefix.size()), glibc<T>(prefix.c_str()), mode);
+  check<T>("counted and cut", prefix, test::drop_in_counted<T>(cut_bytes.data(), prefix.size()),
+           test::glibc<T>(prefix.c_str()), mode);
 }
 
 }  // namespace

@@ -406,6 +406,13 @@ int32_t c99_snprintf(char *buf, size_t cap, const char *format, ...);
  * end, when not NULL, receives the first character not consumed. When a text holds no
  * number the result is +0.0 and *end is text itself.
  *
+ * One difference: for some results below the smallest normal value glibc loses a bit
+ * set right after the type's precision when no later bit is set, in the value and in
+ * its inexactness: in hexadecimal texts ("0x1.000001p-150" gives 0 from strtof,
+ * "0x1475001p-160" no ERANGE) and in the exact decimal texts of such values just below
+ * the smallest normal one ((1 + 2^-53) x 2^-1023 gives no ERANGE from strtod). These
+ * give the correctly rounded value (0x1p-149) and its ERANGE.
+ *
  * errno is set to ERANGE exactly where glibc sets it: on overflow (the result is then
  * infinity or the largest finite value, by the rounding direction), on underflow to a
  * subnormal or zero result that is not exact, and by strtoull for a NaN payload beyond

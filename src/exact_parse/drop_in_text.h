@@ -38,13 +38,27 @@ NCV_ALWAYS_INLINE unsigned hex_value(char c) {
 // A zero-terminated text.
 struct terminated {
   NCV_ALWAYS_INLINE char operator()(const char* p) const { return *p; }
+  // Four bytes per step, each read only after the one before it was a digit.
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
     for (;; p += 4) {
-      if (!is_digit(p[0])) return p;
-      if (!is_digit(p[1])) return p + 1;
-      if (!is_digit(p[2])) return p + 2;
-      if (!is_digit(p[3])) return p + 3;
+      if (!is_digit(p[0])) break;
+      if (!is_digit(p[1])) {
+        p += 1;
+        break;
+      }
+      if (!is_digit(p[2])) {
+        p += 2;
+        break;
+      }
+      if (!is_digit(p[3])) {
+        p += 3;
+        break;
+      }
     }
+    // The caller loads the byte at the end again: cheaper than a copy of every byte
+    // kept for it in the loop (7% fewer instructions on a "%.17g" text).
+    __asm__("" : "+r"(p));
+    return p;
   }
 };
 
@@ -131,13 +145,14 @@ NCV_ALWAYS_INLINE bool read_exponent(const char*& p, Text at, int64_t& exponent)
   char c = at(q);
   bool negative = c == '-';
   if (negative || c == '+') c = at(++q);
-  if (!is_digit(c)) return false;
+  unsigned d = digit_value(c);
+  if (d >= 10) return false;
   uint64_t x = 0;
   do {
     // below the saturation x x 10 + 9 stays below 2^64
-    if (x < exponent_saturation) x = x * 10 + digit_value(c);
-    c = at(++q);
-  } while (is_digit(c));
+    if (x < exponent_saturation) x = x * 10 + d;
+    d = digit_value(at(++q));
+  } while (d < 10);
   if (x > exponent_saturation) x = exponent_saturation;
   exponent = negative ? -int64_t(x) : int64_t(x);
   p = q;

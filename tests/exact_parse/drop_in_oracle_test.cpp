@@ -86,7 +86,7 @@ const char* const tricky[] = {
     "1.7976931348623159e308", "3.4028235e38", "3.40282357e38", "3.4028236e38", "1.4e-45", "7.0e-46",
     "7.006492321624085e-46", "1.17549435e-38", "1.1754942e-38", "0x1.fffffffffffffp1023",
     "0x1.fffffffffffff8p1023", "0x1.fffffep127", "0x1.ffffffp127", "0x1p-1074", "0x1p-1075", "0x1.8p-1075",
-    "0x1p-149", "0x1p-150", "0x1.000001p-150", "0x1.fffffffffffffffep16383", "0x1.ffffffffffffffff8p16383",
+    "0x1p-149", "0x1p-150", "0x1.000001p-150", "0x.00000000000000000000000000000000014750010000000", "0x1.fffffffffffffffep16383", "0x1.ffffffffffffffff8p16383",
     "0x1p-16445", "0x1p-16446", "0x1.00000000000000008p0", "0x1.00000000000000018p0",
     "0x1.000000000000000080000001p0", "0x123456789abcdef0123p-3", "1.18973149535723176502e4932",
     "1.18973149535723176508e4932", "3.64519953188247460253e-4951", "1.82259976594123730126e-4951",
@@ -100,6 +100,68 @@ void tricky_texts_match() {
     for (int dir : test::directions) same_as_glibc<T>(text, dir);
 }
 
+// Hexadecimal texts against the exact model of their rounding, independent of glibc.
+template <class T>
+void hex_texts_match_the_model(uint64_t salt) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(salt);
+  int failures = 0;
+  for (uint64_t i = 0; i < test::scaled(many) && failures < 10; ++i) {
+    std::string text = test::hex_text(r, test::format_of<T>());
+    for (int dir : test::directions) {
+      test::direction d(dir);
+      test::outcome want, got = test::drop_in<T>(text.c_str());
+      if (!test::exact_hex_outcome<T>(text, want) || got == want) continue;
+      ++failures;
+      ADD_FAILURE() << "\"" << text << "\" " << test::direction_name(dir) << ": exact "
+                    << test::describe(want, test::value_bytes<T>) << ", zero-terminated "
+                    << test::describe(got, test::value_bytes<T>);
+    }
+  }
+}
+
+TEST(DropInAgainstTheModel, HexadecimalFloat) { hex_texts_match_the_model<float>(90); }
+TEST(DropInAgainstTheModel, HexadecimalDouble) { hex_texts_match_the_model<double>(91); }
+TEST(DropInAgainstTheModel, HexadecimalLongDouble) { hex_texts_match_the_model<long double>(92); }
+
+// The values where glibc loses the bit after the precision below the smallest normal
+// value, as hexadecimal and as exact decimal texts: the parsers give the exact model's
+// outcome.
+template <class T>
+void glibc_subnormal_faults() {
+  const test::format& f = test::format_of<T>();
+  const int p = f.precision;
+  const unsigned __int128 one = 1;
+  // m x 2^e with the leading bit at 2^(min_exponent - 1) or lower and the bit after the
+  // precision set: (1 + 2^-p) and (1 + 3 x 2^-p), and a pattern that ends in it
+  struct { unsigned __int128 m; long e; } cases[] = {
+      {one << p | 1, f.min_exponent - 1 - p},     {one << p | 3, f.min_exponent - 1 - p},
+      {one << p | 1, f.min_exponent - 2 - p},     {one << p | 1, f.min_exponent - 24 - p},
+      {(one << (p + 1)) - 3, f.min_exponent - 2 - p}, {one << p | 5, f.min_exponent - 1 - p},
+  };
+  for (const auto& c : cases) {
+    char hex[96];
+    snprintf(hex, sizeof hex, "0x%llx%016llxp%ld", (unsigned long long)(c.m >> 64), (unsigned long long)c.m, c.e);
+    const std::string texts[] = {hex, test::exact_decimal(c.m, int(c.e)), "-" + std::string(hex)};
+    for (const std::string& text : texts)
+      for (int dir : test::directions) {
+        test::direction d(dir);
+        bool negative = text[0] == '-';
+        test::outcome want = test::exact_outcome<T>(negative, c.m, c.e);
+        want.end = long(text.size());
+        test::outcome got = test::drop_in<T>(text.c_str());
+        EXPECT_TRUE(got == want) << test::printable(text) << " " << test::direction_name(dir) << ": exact "
+                                 << test::describe(want, test::value_bytes<T>) << ", zero-terminated "
+                                 << test::describe(got, test::value_bytes<T>) << ", glibc "
+                                 << test::describe(test::glibc<T>(text.c_str()), test::value_bytes<T>);
+      }
+  }
+}
+
+TEST(DropInTrickyTexts, GlibcSubnormalFaultsFloat) { glibc_subnormal_faults<float>(); }
+TEST(DropInTrickyTexts, GlibcSubnormalFaultsDouble) { glibc_subnormal_faults<double>(); }
+TEST(DropInTrickyTexts, GlibcSubnormalFaultsLongDouble) { glibc_subnormal_faults<long double>(); }
+
 // glibc's faults: the correctly rounded results, not glibc's.
 TEST(DropInTrickyTexts, GlibcHexadecimalSubnormalFaults) {
   test::direction d(FE_TONEAREST);
@@ -109,6 +171,10 @@ TEST(DropInTrickyTexts, GlibcHexadecimalSubnormalFaults) {
   EXPECT_EQ(__NCV_strtof("0x1.0000000000001p-1075", &end), 0.0f);
   EXPECT_EQ(__NCV_strtold("0x1.0000000000000001p-16446", &end), 0x1p-16445L);  // glibc: 0
   EXPECT_EQ(strtof("0x1.000001p-150", &end), 0.0f) << "glibc's reading has changed: update the comment";
+  // the lost bit makes glibc take an inexact subnormal result for exact: no ERANGE
+  errno = 0;
+  EXPECT_EQ(__NCV_strtof("0x1475001p-160", &end), 0x28eap-149f);
+  EXPECT_EQ(errno, ERANGE);
 }
 
 TEST(DropInTrickyTexts, Float) { tricky_texts_match<float>(); }

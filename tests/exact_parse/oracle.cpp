@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exact_parse/oracle.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 
@@ -261,5 +262,111 @@ std::string any_text(rng& r, const format& f) {
       return round_trip_text(r, f);
   }
 }
+
+}  // namespace test
+
+namespace test {
+namespace {
+
+int bit_length(unsigned __int128 m) {
+  uint64_t high = uint64_t(m >> 64);
+  return high ? 128 - __builtin_clzll(high) : m ? 64 - __builtin_clzll(uint64_t(m)) : 0;
+}
+
+// m x 2^e rounded to a multiple of 2^q in the direction: the multiple's count n and
+// whether the rounding was inexact.
+struct rounded {
+  unsigned __int128 n;
+  bool inexact;
+};
+
+rounded round_at(bool negative, unsigned __int128 m, long e, long q) {
+  if (q <= e) return {m << (e - q), false};  // exact (the callers keep it below 2^66)
+  long shift = q - e;
+  unsigned __int128 n = 0, rest = m;
+  int against_half;  // the sign of rest - 2^(shift - 1)
+  if (shift > 128) {
+    against_half = -1;
+  } else if (shift == 128) {
+    unsigned __int128 half = (unsigned __int128)1 << 127;
+    against_half = m > half ? 1 : m == half ? 0 : -1;
+  } else {
+    n = m >> shift;
+    rest = m & (((unsigned __int128)1 << shift) - 1);
+    unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
+    against_half = rest > half ? 1 : rest == half ? 0 : -1;
+  }
+  bool inexact = rest != 0;
+  bool up;
+  switch (fegetround()) {
+    case FE_UPWARD:
+      up = inexact && !negative;
+      break;
+    case FE_DOWNWARD:
+      up = inexact && negative;
+      break;
+    case FE_TOWARDZERO:
+      up = false;
+      break;
+    default:
+      up = against_half > 0 || (against_half == 0 && (n & 1));
+      break;
+  }
+  return {n + up, inexact};
+}
+
+}  // namespace
+
+template <class T>
+outcome exact_outcome(bool negative, unsigned __int128 m, long e) {
+  const format& f = format_of<T>();
+  const int p = f.precision;
+  outcome o;
+  o.error = errno_marker;
+  auto store = [&](unsigned __int128 n, long q) {  // the value n x 2^q, n < 2^p, or infinity
+    T v;
+    if (n == 0)
+      v = 0;
+    else if (q == LONG_MAX)
+      v = T(INFINITY);
+    else
+      v = ldexpl((long double)(uint64_t)n, int(q));  // exact: n has at most p bits
+    if (negative) v = -v;
+    memcpy(o.bits, &v, value_bytes<T>);
+  };
+  if (m == 0) {
+    store(0, 0);
+    return o;
+  }
+  const long top = e + bit_length(m) - 1;  // exponent of the leading bit
+  const long min_q = f.min_exponent - (p - 1);
+  long q = top - (p - 1) > min_q ? top - (p - 1) : min_q;
+  rounded r = round_at(negative, m, e, q);
+  if (r.n == (unsigned __int128)1 << p) {
+    r.n >>= 1;
+    ++q;
+  }
+  if (r.n != 0 && q + p - 1 > f.max_exponent) {  // overflow: infinity or the largest value
+    o.error = ERANGE;
+    int d = fegetround();
+    bool to_infinity = d == FE_TONEAREST || (d == FE_UPWARD && !negative) || (d == FE_DOWNWARD && negative);
+    if (to_infinity)
+      store(1, LONG_MAX);
+    else
+      store(((unsigned __int128)1 << p) - 1, f.max_exponent - (p - 1));
+    return o;
+  }
+  store(r.n, q);
+  // tiny after rounding: the value rounded to p bits with no lower limit on the exponent
+  // lies below 2^min_exponent
+  bool tiny = top < f.min_exponent - 1;
+  if (top == f.min_exponent - 1) tiny = round_at(negative, m, e, top - (p - 1)).n < ((unsigned __int128)1 << p);
+  if (tiny && r.inexact) o.error = ERANGE;
+  return o;
+}
+
+template outcome exact_outcome<float>(bool, unsigned __int128, long);
+template outcome exact_outcome<double>(bool, unsigned __int128, long);
+template outcome exact_outcome<long double>(bool, unsigned __int128, long);
 
 }  // namespace test

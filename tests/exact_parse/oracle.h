@@ -101,13 +101,21 @@ outcome drop_in_counted(const char* text, size_t length) {
   return make_outcome(v, text, end, errno);
 }
 
-// glibc rounds some hexadecimal texts with a subnormal result wrongly: a bit right
-// after the type's precision that is the only one set beyond it is lost, so that
-// "0x1.000001p-150" reads as 0 to nearest, not as the smallest subnormal float
-// 0x1p-149 it lies above the middle to. For a hexadecimal text whose significand has at
-// most 32 significant digits, this is the correctly rounded outcome: glibc's reading of
-// the exact decimal value, with the end of its reading of the text. False for other
-// texts.
+// The correctly rounded outcome of (-1)^negative x m x 2^e in the calling thread's
+// rounding direction, by integer arithmetic alone: the value bits, and ERANGE (errno) on
+// overflow and when a result below the smallest normal value (tiny after rounding, as on
+// x86) is inexact; the end is left 0.
+template <class T>
+outcome exact_outcome(bool negative, unsigned __int128 m, long e);
+
+// glibc loses, for some results below the smallest normal value, a set bit right after
+// the type's precision when no later bit is set, in the value and in its inexactness:
+// "0x1.000001p-150" reads as 0 from strtof (not as 0x1p-149, the nearer value), and the
+// exact decimal text of (1 + 2^-53) x 2^-1023 as 2^-1023 from strtod with no ERANGE.
+// For a hexadecimal text whose significand has at most 32 significant digits (zeros
+// after them aside), this
+// gives the correctly rounded outcome instead, with the end of glibc's reading; false
+// for other texts.
 template <class T>
 bool exact_hex_outcome(const std::string& text, outcome& o);
 
@@ -161,20 +169,19 @@ bool exact_hex_outcome(const std::string& text, outcome& o) {
     int d = hex(*p);
     if (d < 0) break;
     if (significant > 0 || d != 0) ++significant;
-    if (significant > 32) return false;
+    if (significant > 32) {  // only zeros may follow the 32 digits the model holds
+      if (d != 0) return false;
+      if (!point) e += 4;
+      continue;
+    }
     m = m << 4 | unsigned(d);
     if (point) e -= 4;
   }
-  if ((*p | 0x20) == 'p') {
-    char* stop;
-    long x = strtol(p + 1, &stop, 10);
-    if (stop != p + 1 && (stop[-1] >= '0' && stop[-1] <= '9')) e += x;
-  }
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if ((*p | 0x20) == 'p' && (digit(p[1]) || ((p[1] == '+' || p[1] == '-') && digit(p[2])))) e += strtol(p + 1, nullptr, 10);
   if (m == 0 || e < -20000 || e > 20000) return false;
-  std::string decimal = (negative ? "-" : "") + exact_decimal(m, int(e));
-  outcome hex_reading = glibc<T>(text.c_str());
-  o = glibc<T>(decimal.c_str());
-  o.end = hex_reading.end;
+  o = exact_outcome<T>(negative, m, e);
+  o.end = glibc<T>(text.c_str()).end;
   return true;
 }
 
