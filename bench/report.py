@@ -113,7 +113,7 @@ LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprin
         "oct_parse": "strtoull", "hex_parse": "strtoull", "double_format": "snprintf",
         "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
         "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold",
-        "shortest_format": "snprintf"}
+        "shortest_format": "not measured (no libc function writes the shortest text)"}
 OTHER_NAMES = {"libc_strtol": "strtol", "libc_strtoll": "strtoll"}
 
 INPUTS = {

@@ -94,12 +94,26 @@ def source():
         if f_min <= e <= f_max:
             check((v >> 64) + 1 < 1 << 64, f"the float multiplier of 10^{e} fits 64 bits")
         values += [v >> 64, v & ((1 << 64) - 1)]
+    # The float's per-field entries: for the exponent field f (0 to 254, the symmetric
+    # interval), the upper half of g(-k) and k, h of q = max(f, 1) - 150.
+    per_field = []
+    for f in range(255):
+        q = max(f, 1) - 150
+        k = floor_log10_pow2(q)
+        h = q + floor_log2_pow10(-k) + 1
+        check(FLOAT_Q_MIN <= q <= FLOAT_Q_MAX and 1 <= h <= 4, f"float field {f}")
+        per_field += [g(-k) >> 64, (k & 0xffffffff) | h << 32]
     body = [
         '#include "shortest/shortest_tables.h"\n\n',
         f"// e from {e_min} to {e_max} (the double range of -k; the float's is {f_min} to {f_max}):\n",
         "// entries 2(e - e_min) and 2(e - e_min) + 1 are the upper and lower halves of\n",
         "// g(e) = floor(10^e 2^(127 - floor(log2 10^e))) + 1\n",
         tablegen.c_array("uint64_t", "__NCV_shortest_pow10_tbl", values, per_line=2,
+                         fmt="0x{:016x}", align=16),
+        "\n// entries 2f and 2f + 1, f the exponent field of a float (0 to 254): the upper half of\n",
+        "// g(-k) and k | h << 32 (k in two's complement), for q = max(f, 1) - 150,\n",
+        "// k = floor(log10 2^q), h = q + floor(log2 10^-k) + 1\n",
+        tablegen.c_array("uint64_t", "__NCV_shortest_float_tbl", per_field, per_line=2,
                          fmt="0x{:016x}", align=16),
     ]
     return "".join(body), e_min, e_max

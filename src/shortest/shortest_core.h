@@ -30,12 +30,13 @@
 //     dropped): an exact end keeps an all-zero fraction there (the error stays below
 //     2^-68), and an inexact one is seen as inexact and floors to the same integer, as
 //     long as the exact fraction of every scaled end is 0 or lies in [2^-64, 1 - 2^-68).
-//     The Schubfach paper proves a wider gap for every double (fractions 0 or in
-//     [2^-63, 1 - 2^-67), by a continued-fraction search over the significands of each
-//     binade, for its 126-bit table cut at 2^-63); the exact scaled ends do not depend
-//     on the table, so the gap holds here. The float road multiplies by the upper 64
-//     bits of g plus one (an error below 2^-33 on ends below 2^30) and cuts at 2^-32:
-//     the exhaustive float test checks it for every float.
+//     That every double's scaled ends keep such a gap from the integers is the result
+//     of the Schubfach analysis (a continued-fraction search over each binade's
+//     significands, for its own 126-bit table and cut); it is taken from there and not
+//     re-derived here. The exact scaled ends do not depend on the table. The random
+//     and structured double tests check the outcome. The float road multiplies by the
+//     upper 64 bits of g plus one (an error below 2^-34 on ends below 2^30) and cuts
+//     at 2^-32: the exhaustive float test checks it for every float.
 //  3. s >= 10 before (a) is tried: below 10 the digit is already the shortest (only the
 //     smallest subnormals get there); the one-digit multiples of 10^(k+1) that (a)
 //     tries for 10 <= s < 100 are the smallest subnormals' (every such double is in the
@@ -90,10 +91,12 @@ struct traits;
 template <>
 struct traits<binary64_layout> {
   using multiply = binary64_multiply;
+  static constexpr bool per_field_table = false;
 };
 template <>
 struct traits<binary32_layout> {
   using multiply = binary32_multiply;
+  static constexpr bool per_field_table = true;  // __NCV_shortest_float_tbl
 };
 
 // The shortest, closest decimal of the positive finite nonzero value with the given
@@ -110,16 +113,26 @@ NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
   uint64_t cb = c << 2;
   uint64_t cbr = cb + 2;
   uint64_t cbl;
-  int32_t k;
-  if (__builtin_expect(fraction != 0 || field <= 1, 1)) {
+  int32_t k, h;
+  const uint64_t* g;
+  bool symmetric = fraction != 0 || field <= 1;
+  if (traits<Layout>::per_field_table && __builtin_expect(symmetric, 1)) {
+    const uint64_t* entry = __NCV_shortest_float_tbl + 2 * field;
     cbl = cb - 2;
-    k = floor_log10_pow2(q);
+    k = int32_t(uint32_t(entry[1]));
+    h = int32_t(entry[1] >> 32);
+    g = entry;  // its first word is g's upper half, all the float road reads
   } else {
-    cbl = cb - 1;  // a power of two: the value below is half as far
-    k = floor_log10_three_quarters_pow2(q);
+    if (__builtin_expect(symmetric, 1)) {
+      cbl = cb - 2;
+      k = floor_log10_pow2(q);
+    } else {
+      cbl = cb - 1;  // a power of two: the value below is half as far
+      k = floor_log10_three_quarters_pow2(q);
+    }
+    h = q + floor_log2_pow10(-k) + 1;
+    g = __NCV_shortest_pow10_tbl + 2 * (-k - pow10_min);
   }
-  int32_t h = q + floor_log2_pow10(-k) + 1;
-  const uint64_t* g = __NCV_shortest_pow10_tbl + 2 * (-k - pow10_min);
   uint64_t vb = multiply::round_to_odd(g, cb << h);
   uint64_t vbl = multiply::round_to_odd(g, cbl << h);
   uint64_t vbr = multiply::round_to_odd(g, cbr << h);
@@ -138,8 +151,10 @@ NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
   bool uin = vbl + out <= s << 2;
   bool win = (t << 2) + out <= vbr;
   if (uin != win) return {uin ? s : t, k};
+  // The nearer of the two, a tie to the even one: s or s + 1 by a sum, not a branch,
+  // which is mispredicted half the time here.
   int64_t cmp = int64_t(vb - ((s + t) << 1));  // 4v 10^-k against the midpoint 4s + 2
-  return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+  return {s + uint64_t((cmp > 0) | ((cmp == 0) & (s & 1))), k};
 }
 
 }  // namespace shortest

@@ -23,6 +23,13 @@ extern "C" {
 // g(e) = floor(10^e * 2^(127 - floor(log2 10^e))) + 1, a 128-bit upper bound of the
 // power scaled into [2^127, 2^128), less than one unit above it.
 NCV_HIDDEN extern const uint64_t __NCV_shortest_pow10_tbl[2 * (324 + 292 + 1)];
+// Entries 2f and 2f + 1, f the exponent field of a float (0 to 254): the upper 64 bits
+// of g(-k), and k | h << 32 (k in two's complement) for q = max(f, 1) - 150,
+// k = floor(log10 2^q), h = q + floor(log2 10^-k) + 1: the float's scaling of the
+// symmetric interval by one load in place of the multiply-shift formulas: 7
+// instructions fewer per float call (callgrind), random floats 0.79 to 0.74 of
+// std::to_chars' time (bench/).
+NCV_HIDDEN extern const uint64_t __NCV_shortest_float_tbl[2 * 255];
 }
 
 #endif
