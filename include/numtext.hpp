@@ -65,7 +65,9 @@
  *     may be raised. Out of range, the value
  *     unchanged, as libstdc++ reports it: float and double when a number that is not
  *     zero rounds to zero or to infinity (subnormal results are in range); long
- *     double whenever strtold sets ERANGE (also for inexact subnormal results). A NaN
+ *     double whenever strtold sets ERANGE (also for inexact subnormal results; libstdc++
+ *     reads long double with glibc's strtold, which takes some inexact hexadecimal
+ *     subnormals for exact and reports them in range). A NaN
  *     is the quiet NaN with the sign of the text; long double keeps strtold's payload
  *     of "nan(...)" as libstdc++ does. The decimal forms read "." as the point in any
  *     locale.

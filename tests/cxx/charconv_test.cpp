@@ -335,6 +335,16 @@ void compare_from_chars(const std::string& text, Arg arg) {
   errno = 1234;
   std::from_chars_result r = numtext::from_chars(t, t + text.size(), got, arg);
   ASSERT_EQ(errno, 1234) << "\"" << text << "\"";
+  if constexpr (std::is_same_v<T, long double>) {
+    // where glibc's strtold takes an inexact hexadecimal subnormal for exact (see
+    // LongDoubleHexSubnormalsGlibcTakesForExact)
+    if (int(arg) == int(std::chars_format::hex) && s.ec == std::errc() &&
+        r.ec == std::errc::result_out_of_range && std::fabs(want) < std::numeric_limits<T>::min()) {
+      ASSERT_EQ(r.ptr, s.ptr) << "\"" << text << "\"";
+      ASSERT_EQ(got, T(77)) << "\"" << text << "\"";
+      return;
+    }
+  }
   ASSERT_EQ(r.ec, s.ec) << "\"" << text << "\" arg " << int(arg);
   ASSERT_EQ(r.ptr - t, s.ptr - t) << "\"" << text << "\" arg " << int(arg);
   if constexpr (std::is_floating_point_v<T>) {
@@ -560,6 +570,21 @@ TEST(CxxFromChars, RangeEdges) {
   }
 }
 
+// Long double hexadecimal texts of 17 significant digits below the smallest normal
+// value, which no subnormal holds exactly: glibc's strtold loses the bit after the
+// precision and takes them for exact, so libstdc++ reports its value in range; numtext
+// reads them correctly rounded and inexact, out of range as every inexact subnormal
+// long double is.
+TEST(CxxFromChars, LongDoubleHexSubnormalsGlibcTakesForExact) {
+  for (const char* text : {"1.791ad10d46d1cbadp-16383", "1.52d99c92da336481p-16388"}) {
+    long double v = 7;
+    std::from_chars_result r = numtext::from_chars(text, text + strlen(text), v, std::chars_format::hex);
+    EXPECT_EQ(r.ec, std::errc::result_out_of_range) << text;
+    EXPECT_EQ(r.ptr, text + strlen(text)) << text;
+    EXPECT_EQ(v, 7) << text;
+  }
+}
+
 // Hexadecimal texts longer than the digits kept: the dropped digits still decide the
 // rounding.
 TEST(CxxFromChars, LongHexTexts) {
@@ -592,6 +617,9 @@ void directed_from_chars_sample(uint64_t salt) {
       T got = T(77);
       std::from_chars_result r = numtext::from_chars(text.data(), text.data() + text.size(), got, f);
       ASSERT_EQ(fegetround(), d);
+      if (std::is_same_v<T, long double> && hex && s.ec == std::errc() &&
+          r.ec == std::errc::result_out_of_range && std::fabs(want) < std::numeric_limits<T>::min())
+        continue;  // glibc's strtold and an inexact subnormal, as above
       ASSERT_EQ(r.ec, s.ec) << text << " direction " << d;
       ASSERT_EQ(r.ptr, s.ptr) << text << " direction " << d;
       if (hex && !std::is_same_v<T, long double> && std::isnan(want))
