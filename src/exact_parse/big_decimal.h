@@ -27,10 +27,21 @@ struct digit_string {
   }
   // Whether any digit at index from or beyond is non-zero.
   bool non_zero_from(size_t from) const {
-    for (size_t i = from; i < first_count; ++i)
-      if (first[i] != '0') return true;
-    for (size_t i = from > first_count ? from - first_count : 0; i < second_count; ++i)
-      if (second[i] != '0') return true;
+    if (from < first_count && non_zero(first + from, first_count - from)) return true;
+    size_t skip = from > first_count ? from - first_count : 0;
+    return skip < second_count && non_zero(second + skip, second_count - skip);
+  }
+
+ private:
+  // Whether any of the n digits at p is not '0', eight at a time.
+  static bool non_zero(const char* p, size_t n) {
+    for (; n >= 8; n -= 8, p += 8) {
+      uint64_t v;
+      __builtin_memcpy(&v, p, 8);
+      if (v != 0x3030303030303030) return true;
+    }
+    for (; n != 0; --n, ++p)
+      if (*p != '0') return true;
     return false;
   }
 };

@@ -11,7 +11,8 @@
 // The rounding is made in integers; the direction is read from the control register of
 // the unit that computes in the target type (MXCSR for float and double, the x87
 // control word for long double), the register that processor arithmetic on the same
-// type would follow.
+// type would follow. Overflow and ERANGE underflow also raise the processor's flags,
+// by the products glibc uses.
 #ifndef NCV_EXACT_PARSE_BINARY_ROUNDING_H
 #define NCV_EXACT_PARSE_BINARY_ROUNDING_H
 
@@ -19,6 +20,7 @@
 
 #include "common/ieee_traits.h"
 #include "common/ncv.h"
+#include "float_parse/round_and_signal.h"
 
 namespace ncv::exact {
 
@@ -105,11 +107,25 @@ NCV_ALWAYS_INLINE bool rounds_up(direction d, bool negative, bool odd, bool roun
   }
 }
 
+// Overflow as glibc makes it: the largest finite value squared, which the processor
+// rounds in the caller's direction to infinity or back to the largest finite value,
+// raising overflow and inexact.
 template <class T>
-NCV_ALWAYS_INLINE T overflow_result(direction d, bool negative, bool& range_error) {
+NCV_ALWAYS_INLINE T overflow_result(bool negative, bool& range_error) {
   range_error = true;
-  bool away = d == to_nearest || (d == upward && !negative) || (d == downward && negative);
-  return away ? target<T>::infinity(negative) : target<T>::max_finite(negative);
+  return opaque(target<T>::max_finite(negative)) * opaque(target<T>::max_finite(false));
+}
+
+// A tiny inexact result raises underflow and inexact as glibc's does (the smallest
+// normal value squared, the product discarded).
+template <class T>
+NCV_ALWAYS_INLINE void signal_underflow() {
+  T tiny = target<T>::make(false, 1, uint64_t(1) << (target<T>::precision - 1));
+  T product = opaque(tiny) * opaque(tiny);
+  if constexpr (sizeof(T) <= 8)
+    __asm__ volatile("" : : "x"(product));
+  else
+    __asm__ volatile("" : : "f"(product));
 }
 
 // x = the magnitude's leading 128 bits (bit 127 set) and sticky; the value is
@@ -130,12 +146,12 @@ NCV_ALWAYS_INLINE T round_magnitude(direction d, bool negative, u128 x, bool sti
       ++m;
       if (p == 64 ? m == 0 : m == uint64_t(1) << p) {  // carried into the next binade
         m = uint64_t(1) << (p - 1);
-        if (++exponent > tr::max_exponent) return overflow_result<T>(d, negative, range_error);
+        if (++exponent > tr::max_exponent) return overflow_result<T>(negative, range_error);
       }
     }
     return tr::make(negative, unsigned(exponent - tr::min_exponent + 1), m);
   }
-  if (exponent > tr::max_exponent) return overflow_result<T>(d, negative, range_error);
+  if (exponent > tr::max_exponent) return overflow_result<T>(negative, range_error);
   // Subnormal: the last kept bit has the weight of the smallest subnormal,
   // 2^(min_exponent - p + 1), which is bit 128 - p + (min_exponent - exponent) of x.
   int64_t shift = int64_t(128 - p) + (tr::min_exponent - exponent);
@@ -160,7 +176,10 @@ NCV_ALWAYS_INLINE T round_magnitude(direction d, bool negative, u128 x, bool sti
       bool all_ones = p == 64 ? mn == ~uint64_t(0) : mn == (uint64_t(1) << p) - 1;
       tiny = !(all_ones && rounds_up(d, negative, true, nround, nrest));
     }
-    if (tiny) range_error = true;
+    if (tiny) {
+      range_error = true;
+      signal_underflow<T>();
+    }
   }
   return tr::make(negative, 0, m);
 }
@@ -178,7 +197,7 @@ NCV_ALWAYS_INLINE T round_inexact_normal(direction d, bool negative, uint64_t to
   m += up;
   if (m >> p) {
     m >>= 1;
-    if (++exponent > tr::max_exponent) return overflow_result<T>(d, negative, range_error);
+    if (++exponent > tr::max_exponent) return overflow_result<T>(negative, range_error);
   }
   return tr::make(negative, unsigned(exponent - tr::min_exponent + 1), m);
 }

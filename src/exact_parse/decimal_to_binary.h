@@ -1,14 +1,19 @@
 /* SPDX-License-Identifier: MIT */
 // A decimal number to float, double or x87 long double, rounded once in the caller's
-// direction, by three roads:
-// 1. exact operands: a significand and a power of ten that the target type holds
-//    exactly give the result by one processor multiplication or division, which rounds
-//    in the caller's direction;
-// 2. the 128-bit product: the leading 19 digits times a 96-bit power of ten locate the
-//    value within an interval; when no rounding boundary of the target lies in it, the
-//    product's bits round as the value's would;
-// 3. the exact fallback: otherwise the boundaries in that interval are compared with
-//    the whole digit string in big integers (out of line, rare).
+// direction. The roads, each taken only where it is proved to give the exact result:
+// 1. exact operands: a significand and a power of ten that the type holds exactly give
+//    the result by one processor multiplication or division in the caller's direction;
+// 2. products that place the value within a narrow interval, whose leading bits round
+//    as the value's when no boundary of the direction lies in the interval:
+//    float and double: the leading 19 digits times a 128-bit power (generated), one
+//    64 x 64-bit product first, the second only near a boundary;
+//    long double from more than 19 digits: the leading 38 digits times a 96-bit power;
+//    everything else (long double from 19 digits, the subnormal and overflow ends):
+//    the leading 19 digits times the 96-bit power, with the boundaries of the binade;
+// 3. the exact fallback: the boundaries in that last interval compared with the whole
+//    digit string in big integers (out of line, rare).
+// The differential tests against glibc (tests/exact_core) exercise every road in every
+// direction.
 #ifndef NCV_EXACT_PARSE_DECIMAL_TO_BINARY_H
 #define NCV_EXACT_PARSE_DECIMAL_TO_BINARY_H
 
@@ -375,26 +380,34 @@ T decimal_to_binary_rest(const decimal_number& number, bool& range_error);
 // digit is cut and no zero need be skipped, and for float and double a power within
 // the 128-bit table; the exact-operand and the one-word roads as in
 // decimal_to_binary_all, which takes everything else (out of line).
+//
+// decimal_to_binary_short is that road for a reader that accumulates the digits while
+// it scans them: w = the digits of number as an integer and q = number.exponent -
+// number.fraction_count, for number.integer_count + number.fraction_count <= 19.
 template <class T>
-NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+NCV_ALWAYS_INLINE T decimal_to_binary_short(const decimal_number& number, uint64_t w, int64_t q, bool& range_error) {
   using lim = decimal_limits<T>;
   using tr = target<T>;
-  const size_t count = number.integer_count + number.fraction_count;
-  if (__builtin_expect(count <= 19, 1)) {
+  if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
+    T x = T(w);
+    if (number.negative) x = -x;
+    return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
+  }
+  if constexpr (tr::precision <= 53) {
+    T result;
+    if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
+        narrow_significand<T>(w, q, false, tr::current(), number.negative, result, range_error))
+      return result;
+  }
+  return decimal_to_binary_rest<T>(number, range_error);
+}
+
+template <class T>
+NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_error) {
+  if (__builtin_expect(number.integer_count + number.fraction_count <= 19, 1)) {
     const uint64_t w =
         append_digits(append_digits(0, number.integer, number.integer_count), number.fraction, number.fraction_count);
-    const int64_t q = number.exponent - int64_t(number.fraction_count);
-    if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
-      T x = T(w);
-      if (number.negative) x = -x;
-      return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
-    }
-    if constexpr (tr::precision <= 53) {
-      T result;
-      if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
-          narrow_significand<T>(w, q, false, tr::current(), number.negative, result, range_error))
-        return result;
-    }
+    return decimal_to_binary_short<T>(number, w, number.exponent - int64_t(number.fraction_count), range_error);
   }
   return decimal_to_binary_rest<T>(number, range_error);
 }

@@ -14,8 +14,10 @@ namespace ncv::exact {
 // multiple j x 2^f not above t, and whether t equals it, decide the rounding: t rounds
 // as j x 2^f itself when equal, else as any value strictly between j x 2^f and the
 // next multiple. j is found by bisection over [low >> (f - scale), high >> (f - scale)]
-// with one exact comparison per step (a few steps: the interval spans at most 2^4
-// multiples for long double, 2 for double and float).
+// with one exact comparison per step. Few steps: P is at least 2^190 and the multiples
+// are at least 2^125 of its units apart; the interval spans 2^96 (the power's error
+// both ways) plus, with digits cut after the 19th, the successor's 2^(128 + z), z <= 4:
+// at most 2^7 multiples for long double, 2 for double and float.
 //
 // Digit bound: G x 2^f < 2^(f + 68) (G < 2^67) and f >= min_exponent - precision - 1
 // (-151, -1076, -16447). For f >= 0 every G x 2^f is an integer, and the digits down to
@@ -28,7 +30,8 @@ namespace ncv::exact {
 // power 5^|q| at most (max_digits - min_log10) x log2(5) bits, with G 67 more (524,
 // 2673, 38540); after the alignment shift both sides are within a factor 2 of
 // t x 2^-min(q, f), so no side exceeds the larger of these by more than 2 bits: 12,
-// 48 and 640 limbs hold them.
+// 48 and 640 limbs hold them. Stack: three such integers, about 0.3, 1.2 and 15.4 KB,
+// whatever the length of the text.
 template <class T>
 T decimal_fallback(const significant_digits& s, const located_value& v, direction d, bool negative,
                    bool& range_error) {
@@ -61,6 +64,11 @@ template <class T>
 __attribute__((noinline)) T decimal_to_binary_rest(const decimal_number& number, bool& range_error) {
   return decimal_to_binary_all<T>(number, range_error);
 }
+
+// for readers that take the short road inline (decimal_to_binary_short)
+template float decimal_to_binary_rest<float>(const decimal_number&, bool&);
+template double decimal_to_binary_rest<double>(const decimal_number&, bool&);
+template long double decimal_to_binary_rest<long double>(const decimal_number&, bool&);
 
 float to_float(const decimal_number& number, bool& range_error) {
   return decimal_to_binary<float>(number, range_error);

@@ -208,6 +208,45 @@ decimal_expansion expand(u128 m, int64_t e) {
   return {s, exponent};
 }
 
+// The expansion of M x 2^-k for many M with one k: 5^k once, then one product each.
+class expansion_by_pow5 {
+ public:
+  decimal_expansion operator()(u128 m, int64_t k) {
+    if (k != k_) {
+      k_ = k;
+      decimal_expansion p = expand(1, -k);
+      pow5_.clear();  // base 10^9, least significant first
+      for (size_t end = p.digits.size(); end > 0; end = end > 9 ? end - 9 : 0) {
+        size_t begin = end > 9 ? end - 9 : 0;
+        pow5_.push_back(uint32_t(strtoul(p.digits.substr(begin, end - begin).c_str(), nullptr, 10)));
+      }
+    }
+    std::vector<uint32_t> f;
+    for (; m != 0; m /= 1000000000) f.push_back(uint32_t(m % 1000000000));
+    std::vector<uint64_t> r(pow5_.size() + f.size() + 1, 0);
+    for (size_t j = 0; j < f.size(); ++j) {
+      uint64_t carry = 0;
+      for (size_t i = 0; i < pow5_.size() || carry; ++i) {
+        uint64_t t = r[i + j] + (i < pow5_.size() ? uint64_t(pow5_[i]) * f[j] : 0) + carry;
+        r[i + j] = t % 1000000000;
+        carry = t / 1000000000;
+      }
+    }
+    while (r.size() > 1 && r.back() == 0) r.pop_back();
+    std::string s;
+    for (size_t i = r.size(); i-- > 0;) {
+      char b[16];
+      snprintf(b, sizeof b, i + 1 == r.size() ? "%u" : "%09u", unsigned(r[i]));
+      s += b;
+    }
+    return {s, -k};
+  }
+
+ private:
+  int64_t k_ = -1;
+  std::vector<uint32_t> pow5_;
+};
+
 // A finite non-negative value as m x 2^e with the unit in its last place 2^e.
 template <class T>
 void decompose(T x, u128& m, int64_t& e) {
@@ -368,6 +407,93 @@ TYPED_TEST(ExactCore, HalfwayAndBoundaryPoints) {
   }
 }
 
+// Below the smallest normal value glibc reports ERANGE for an inexact result that is
+// tiny after rounding: 2^emin - 2^(emin - p - 1), where rounding to the full precision
+// reaches 2^emin, separates the tiny values from the others; just below it, the
+// subnormal midpoint 2^emin - 2^(emin - p). Each exactly, a little below and a little
+// above, with either sign, in every direction; and the same at the overflow threshold
+// 2^(emax + 1) - 2^(emax - p), the midpoint above the largest finite value.
+//
+// glibc 2.36 misrounds some of these: a value in [2^(emin - 1), 2^emin) whose p + 1
+// significant bits end in a 1 with nothing after it is rounded by strtof and strtod
+// (decimal and hexadecimal alike) as if that last bit were zero, so that
+// (2^25 - 3) x 2^-151 rounds upward to the largest float subnormal, below the value,
+// without ERANGE. There the exact values of float and double are checked against the
+// processor instead: strtold reads them exactly (64 bits suffice, in long double's
+// normal range), the conversion to the type rounds in the direction, and its
+// underflow flag (x86 detects tininess after rounding) and overflow flag stand for
+// ERANGE. long double has no wider type; its exact values at the tininess threshold
+// are left to RoundBinary's and the neighbourhood tests' bit patterns.
+template <class T>
+void check_exact_dyadic(const number& n, tally& t) {
+  ++t.cases;
+  const std::string text = n.text();
+  for (int d : directions) {
+    fesetround(d);
+    long double exact = strtold(text.c_str(), nullptr);
+    feclearexcept(FE_ALL_EXCEPT);
+    volatile T want = T(exact);
+    bool want_range = fetestexcept(FE_UNDERFLOW | FE_OVERFLOW) != 0;
+    bool range = false;
+    T got = type<T>::convert(n.view(), range);
+    fesetround(FE_TONEAREST);
+    if (!type<T>::same(got, want) || range != want_range) {
+      if (++t.failures <= 10)
+        ADD_FAILURE() << shorten(text) << " " << direction_name(d) << ": got " << type<T>::show(got)
+                      << (range ? " ERANGE" : "") << ", processor " << type<T>::show(want) << (want_range ? " ERANGE" : "");
+    }
+  }
+}
+
+TYPED_TEST(ExactCore, TininessAndOverflowThresholds) {
+  using T = TypeParam;
+  NUMTEXT_SEED_TRACE();
+  test::rng r(6);
+  tally t;
+  constexpr int p = type<T>::precision, emin = type<T>::min_exponent, emax = type<T>::max_exponent;
+  const u128 top = (u128(1) << (p + 1)) - 1;  // 2^(p + 1) - 1
+  struct point {
+    u128 m;
+    int64_t e;
+  } points[] = {{top, emin - p - 1}, {top - 2, emin - p - 1}, {top - 1, emin - p - 1}, {top, emax - p}};
+  for (const point& c : points) {
+    decimal_expansion x = expand(c.m, c.e);
+    for (bool negative : {false, true}) {
+      bool glibc_fault = c.e == emin - p - 1 && (c.m & 1);
+      if (sizeof(T) <= 8)
+        check_exact_dyadic<T>(from_digits(x.digits, x.exponent, negative), t);
+      else if (!glibc_fault)
+        check<T>(from_digits(x.digits, x.exponent, negative), t);
+      size_t cut = r.range(1, x.digits.size() - 1);
+      check<T>(from_digits(x.digits.substr(0, cut), x.exponent + int64_t(x.digits.size() - cut), negative), t);
+      check<T>(from_digits(x.digits + "0001", x.exponent - 4, negative), t);
+      check<T>(respell(from_digits(x.digits + std::string(3000, '0') + "1", x.exponent - 3001, negative), r), t);
+    }
+  }
+}
+
+// Overflow and underflow with ERANGE raise the processor's overflow and underflow
+// flags, as glibc's products do.
+TYPED_TEST(ExactCore, RangeErrorsRaiseFlags) {
+  using T = TypeParam;
+  for (const char* d : {"1", "5", "12345678901234567890123"})
+    for (int64_t e : {int64_t(-5000), int64_t(-100000), int64_t(5000), int64_t(100000)})
+      for (int dir : directions) {
+        number n = from_digits(d, e, dir == FE_DOWNWARD);
+        fesetround(dir);
+        feclearexcept(FE_ALL_EXCEPT);
+        (void)type<T>::oracle(n.text().c_str());
+        int want = fetestexcept(FE_OVERFLOW | FE_UNDERFLOW);
+        feclearexcept(FE_ALL_EXCEPT);
+        bool range = false;
+        (void)type<T>::convert(n.view(), range);
+        int got = fetestexcept(FE_OVERFLOW | FE_UNDERFLOW);
+        fesetround(FE_TONEAREST);
+        EXPECT_EQ(got, want) << n.text() << " " << direction_name(dir);
+        EXPECT_TRUE(range) << n.text() << " " << direction_name(dir);
+      }
+}
+
 // Digits far beyond any that can matter, non-zero only at the end: their sticky bit
 // alone breaks a tie or leaves an exact value.
 TYPED_TEST(ExactCore, LongDigitStrings) {
@@ -434,14 +560,24 @@ TYPED_TEST(ExactCore, ExactPowersOfTenAndTwo) {
 // decimal reader has no such fault, so below the smallest normal the oracle is strtod
 // on the value's exact decimal expansion (plus a far 1 for the sticky bit).
 template <class T>
-void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent, tally& t) {
+void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64_t exponent, tally& t,
+                  expansion_by_pow5& expand_subnormal) {
   ++t.cases;
   char hex[128];
   snprintf(hex, sizeof hex, "%s0x%016llx%016llx%sp%lld", negative ? "-" : "", (unsigned long long)high,
            (unsigned long long)low, sticky ? ".1" : "", (long long)(exponent - 64));
   std::string text = hex;
+  // glibc's decimal reader misrounds too where the value lies in the binade below the
+  // smallest normal with p + 1 significant bits, the last one set (see
+  // TininessAndOverflowThresholds): the processor's conversion decides those for float
+  // and double; long double has no wider type to read them exactly.
+  constexpr int p = type<T>::precision;
+  const u128 bits = u128(high) << 64 | low;
+  const bool glibc_fault = exponent + 63 == type<T>::min_exponent - 1 && !sticky &&
+                           (bits & ((u128(1) << (128 - p)) - 1)) == u128(1) << (127 - p);
+  if (glibc_fault && sizeof(T) > 8) return;
   if (high != 0 && exponent + 63 < type<T>::min_exponent && exponent + 63 > type<T>::min_exponent - 400) {
-    decimal_expansion x = expand(u128(high) << 64 | low, exponent - 64);
+    decimal_expansion x = expand_subnormal(u128(high) << 64 | low, 64 - exponent);
     if (sticky) {
       x.digits += std::string(5, '0') + "1";
       x.exponent -= 6;
@@ -451,8 +587,18 @@ void check_binary(bool negative, uint64_t high, uint64_t low, bool sticky, int64
   for (int d : directions) {
     fesetround(d);
     errno = 0;
-    T want = type<T>::oracle(text.c_str());
-    bool want_range = errno == ERANGE;
+    T want;
+    bool want_range;
+    if (glibc_fault) {
+      long double exact = strtold(text.c_str(), nullptr);
+      feclearexcept(FE_ALL_EXCEPT);
+      volatile T converted = T(exact);
+      want = converted;
+      want_range = fetestexcept(FE_UNDERFLOW) != 0;
+    } else {
+      want = type<T>::oracle(text.c_str());
+      want_range = errno == ERANGE;
+    }
     bool range = false;
     T got = ncv::exact::round_binary<T>(negative, high, low, sticky, exponent, range);
     if constexpr (sizeof(T) <= 8) {
@@ -476,6 +622,7 @@ TYPED_TEST(ExactCore, RoundBinary) {
   test::rng r(5);
   tally t;
   constexpr int p = type<T>::precision, emin = type<T>::min_exponent, emax = type<T>::max_exponent;
+  expansion_by_pow5 by_pow5;
   std::vector<int64_t> leads;
   for (int64_t e = emin - p - 3; e <= emin + 2; ++e) leads.push_back(e);
   for (int64_t e = emax - 2; e <= emax + 2; ++e) leads.push_back(e);
@@ -494,11 +641,11 @@ TYPED_TEST(ExactCore, RoundBinary) {
         default: break;
       }
       x |= u128(1) << 127;
-      check_binary<T>(r.chance(50), uint64_t(x >> 64), uint64_t(x), r.chance(30), lead - 63, t);
+      check_binary<T>(r.chance(50), uint64_t(x >> 64), uint64_t(x), r.chance(30), lead - 63, t, by_pow5);
     }
   }
-  check_binary<T>(false, 0, 0, false, 0, t);
-  check_binary<T>(true, 0, 0, false, 0, t);
+  check_binary<T>(false, 0, 0, false, 0, t, by_pow5);
+  check_binary<T>(true, 0, 0, false, 0, t, by_pow5);
 }
 
 }  // namespace
