@@ -85,10 +85,13 @@ TEST_P(LocalePoint, CutsAtTheGuard) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocalePoint, ::testing::Values("de_DE.UTF-8", "ps_AF.UTF-8"));
 
-// A thread's own locale (uselocale) decides, not the global one.
+// A thread's own locale (uselocale) decides, not the global one. (A copy of the global
+// locale: newlocale would keep a copy of LOCPATH that memcheck reports as lost.)
 TEST(ThreadLocale, UselocaleDecides) {
-  locale_t de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
-  if (!de) GTEST_SKIP() << "de_DE.UTF-8 is not available (LOCPATH)";
+  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not available (LOCPATH)";
+  locale_t de = duplocale(LC_GLOBAL_LOCALE);
+  setlocale(LC_ALL, "C");
+  ASSERT_TRUE(de);
   locale_t before = uselocale(de);
   char* end;
   EXPECT_EQ(__NCV_strtod("1,5", &end), 1.5);
