@@ -19,6 +19,7 @@
 #include "common/ieee_traits.h"
 #include "common/locale_space.h"
 #include "common/ncv.h"
+#include "exact_parse/decimal_to_binary.h"
 #include "exact_parse/exact_core.h"
 
 namespace ncv::exact {
@@ -60,6 +61,11 @@ struct terminated {
     __asm__("" : "+r"(p));
     return p;
   }
+  // The same, appending each digit to w (which wraps beyond 19 digits).
+  NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    for (unsigned d; (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
+    return p;
+  }
 };
 
 // The first bytes of a text up to `limit`: the byte at the limit reads as a zero byte
@@ -78,6 +84,21 @@ struct counted {
       p += 8;
     }
     while (p != limit && is_digit(*p)) ++p;
+    return p;
+  }
+  NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    while (limit - p >= 8) {
+      uint64_t x;
+      __builtin_memcpy(&x, p, 8);
+      if (((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080) break;
+      // the eight digits' value: pairs, quadruples, then the whole, one multiplication each
+      x -= 0x3030303030303030;
+      x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
+      x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
+      w = w * 100000000 + uint32_t(x * 10000 + (x >> 32));
+      p += 8;
+    }
+    for (unsigned d; p != limit && (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
     return p;
   }
 };
@@ -309,8 +330,9 @@ template <class T, class Text>
 NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** end) {
   while (at(p) == '0') ++p;
   decimal_number n;
+  uint64_t w = 0;  // the digits as an integer, while there are at most 19
   n.integer = p;
-  p = at.skip_digits(p);
+  p = at.take_digits(p, w);
   n.integer_count = size_t(p - n.integer);
   n.fraction = p;
   n.fraction_count = 0;
@@ -328,7 +350,7 @@ NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** e
         while (at(p) == '0') ++p;
         zero = !is_digit(at(p));
       }
-      p = at.skip_digits(p);
+      p = at.take_digits(p, w);
       n.fraction_count = size_t(p - n.fraction);
       c = at(p);
     }
@@ -340,7 +362,13 @@ NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** e
   store_end(end, p);
   if (zero) return special<T>::zero(negative);
   bool range_error = false;
-  T v = convert(n, range_error, static_cast<T*>(nullptr));
+  T v;
+  // Up to 19 digits the core's short road takes the digits' value as scanned (the zeros
+  // after the point count, each a factor 10 in w); longer texts go out of line.
+  if (__builtin_expect(n.integer_count + n.fraction_count <= 19, 1))
+    v = decimal_to_binary_short<T>(n, w, n.exponent - int64_t(n.fraction_count), range_error);
+  else
+    v = convert(n, range_error, static_cast<T*>(nullptr));
   if (__builtin_expect(range_error, 0)) set_erange();
   return v;
 }
