@@ -16,6 +16,7 @@
 
 #include "bench_common.h"
 #include "numtext.h"
+#include "numtext.hpp"
 
 namespace {
 
@@ -203,6 +204,27 @@ std::string printed_away(double x, char conversion, int precision) {
   return b;
 }
 
+// numtext.hpp's to_chars with a format and a precision, beside the copy-discipline
+// name it wraps.
+template <class T>
+int32_t copy_discipline(char* b, size_t k, char c, int32_t p, T x) {
+  if constexpr (sizeof(T) == 8)
+    return c == 'g' ? __NCV_d_to_str(b, k, p, x) : c == 'e' ? __NCV_d_to_str_e(b, k, p, x) : __NCV_d_to_str_f(b, k, p, x);
+  else if constexpr (sizeof(T) == 4)
+    return c == 'g' ? __NCV_f_to_str(b, k, p, x) : c == 'e' ? __NCV_f_to_str_e(b, k, p, x) : __NCV_f_to_str_f(b, k, p, x);
+  else
+    return c == 'g' ? __NCV_ld_to_str(b, k, p, x) : c == 'e' ? __NCV_ld_to_str_e(b, k, p, x) : __NCV_ld_to_str_f(b, k, p, x);
+}
+
+template <class T>
+void cxx_format_rows(const std::string& n, const std::vector<T>& values, const std::vector<std::string>& want, char c,
+                     int32_t p) {
+  bench::format_case(n + "numtext_str", values, want, [c, p](char* b, size_t k, T x) { return copy_discipline(b, k, c, p, x); });
+  const std::chars_format cf = chars_format_of(c);
+  bench::format_case(n + "numtext_cpp", values, want,
+                     [cf, p](char* b, size_t k, T x) { return numtext::to_chars(b, b + k, x, cf, p).ptr - b; });
+}
+
 // Every candidate on one input set; with peers false only numtext and libc (the
 // delegated ranges, where the library's bound is snprintf's own time).
 template <class T>
@@ -233,6 +255,7 @@ void formats(const std::string& family, const std::vector<T>& values, const styl
     else
       bench::format_case(n + "numtext", values, want, [p](char* b, size_t k, T x) { return __NCV_long_double_to_string_f(b, k, p, x); });
   }
+  cxx_format_rows(n, values, want, c, p);
   bench::format_case(n + "libc", values, want, [c, p](char* b, size_t k, T x) {
     if constexpr (sizeof(T) > 8)
       return c == 'g' ? snprintf(b, k, "%.*Lg", p, x) : c == 'e' ? snprintf(b, k, "%.*Le", p, x) : snprintf(b, k, "%.*Lf", p, x);
@@ -467,6 +490,33 @@ void parses(const std::string& family, const std::string& group, const std::vect
     else
       return __NCV_strntold(t.p, t.n, nullptr);
   });
+  // numtext.hpp's from_chars over the counted drop-in parser, which it calls with an
+  // end pointer (the row numtext_end), after the white space as for std::from_chars
+  exact_peer<T>(n + "numtext_end", in, want, [](const texts::item& t) -> T {
+    char* e;
+    T v;
+    if constexpr (sizeof(T) == 4)
+      v = __NCV_strntof(t.p, t.n, &e);
+    else if constexpr (sizeof(T) == 8)
+      v = __NCV_strntod(t.p, t.n, &e);
+    else
+      v = __NCV_strntold(t.p, t.n, &e);
+    benchmark::DoNotOptimize(e);
+    return v;
+  });
+  if (leading_space) {
+    exact_peer<T>(n + "numtext_cpp", in, want, [](const texts::item& t) -> T {
+      T v = 0;
+      numtext::from_chars(skip_ascii_space(t.p), t.p + t.n, v);
+      return v;
+    });
+  } else {
+    exact_peer<T>(n + "numtext_cpp", in, want, [](const texts::item& t) -> T {
+      T v = 0;
+      numtext::from_chars(t.p, t.p + t.n, v);
+      return v;
+    });
+  }
   if (leading_space) {
     exact_peer<T>(n + "from_chars", in, want, [](const texts::item& t) -> T {
       T v = 0;
@@ -602,6 +652,9 @@ void shortest_formats(const std::string& inputs, const std::vector<T>& values) {
     bench::format_case(n + "numtext_string", values, want,
                        [](char* b, size_t k, T x) { return __NCV_float_to_string_s(b, k, x); });
   }
+  // numtext.hpp's shortest to_chars over the copy-discipline name (the row numtext)
+  bench::format_case(n + "numtext_cpp", values, want,
+                     [](char* b, size_t k, T x) { return numtext::to_chars(b, b + k, x).ptr - b; });
   bench::format_case(n + "to_chars", values, want, [](char* b, size_t k, T x) { return std::to_chars(b, b + k, x).ptr - b; });
   bench::format_case(n + "fmt", values, want, [](char* b, size_t, T x) { return fmt::format_to(b, "{}", x) - b; },
                      fmt_shortest_same{});

@@ -15,6 +15,7 @@
 #include "bench_common.h"
 #include "floor/call_floor.h"
 #include "numtext.h"
+#include "numtext.hpp"
 
 namespace {
 
@@ -118,6 +119,22 @@ struct decimal_names<int64_t> {
                         sse4 = __NCV_int64_to_string_sse4;
 };
 
+// numtext.hpp's to_chars and the copy-discipline name it wraps, side by side.
+template <class T>
+int32_t copy_discipline_decimal(char* b, size_t c, T x) {
+  if constexpr (std::is_same_v<T, uint32_t>) return __NCV_u_to_str(b, c, x);
+  else if constexpr (std::is_same_v<T, int32_t>) return __NCV_i_to_str(b, c, x);
+  else if constexpr (std::is_same_v<T, uint64_t>) return __NCV_ull_to_str(b, c, x);
+  else return __NCV_ll_to_str(b, c, x);
+}
+
+template <class T>
+void cxx_rows(const std::string& n, const std::vector<T>& values, const std::vector<std::string>& want) {
+  bench::format_case(n + "numtext_str", values, want, [](char* b, size_t c, T x) { return copy_discipline_decimal(b, c, x); });
+  bench::format_case(n + "numtext_cpp", values, want,
+                     [](char* b, size_t c, T x) { return numtext::to_chars(b, b + c, x).ptr - b; });
+}
+
 // The call floor rows belong to the sets of one to four digits.
 bool has_call_floor(const input_set& s) {
   return s.name == "digits_01" || s.name == "digits_02" || s.name == "digits_03" || s.name == "digits_04";
@@ -145,6 +162,7 @@ void decimal_format(const input_set& s) {
   bench::format_case(n + "numtext", values, want, [](char* b, size_t c, T x) { return names::dispatched(b, c, x); });
   bench::format_case(n + "numtext_generic", values, want,
                      [](char* b, size_t c, T x) { return names::generic(b, c, x); });
+  cxx_rows(n, values, want);
   if (bench::have_sse4())
     bench::format_case(n + "numtext_sse4", values, want, [](char* b, size_t c, T x) { return names::sse4(b, c, x); });
   bench::format_case(n + "libc", values, want, [](char* b, size_t c, T x) {
@@ -198,6 +216,19 @@ void decimal_parse(const input_set& s) {
   parse<T>(n + "numtext_generic", in, want, [](const texts::item& t) -> T {
     return w ? __NCV_str_to_ull_generic(t.p, t.n, nullptr) : __NCV_str_to_u_generic(t.p, t.n, nullptr);
   });
+  // numtext.hpp's from_chars over the counted name above, which it calls with an end
+  // pointer (the row numtext_end)
+  parse<T>(n + "numtext_end", in, want, [](const texts::item& t) -> T {
+    char* e;
+    T v = w ? __NCV_str_to_ull(t.p, t.n, &e) : __NCV_str_to_u(t.p, t.n, &e);
+    benchmark::DoNotOptimize(e);
+    return v;
+  });
+  parse<T>(n + "numtext_cpp", in, want, [](const texts::item& t) -> T {
+    T v = 0;
+    numtext::from_chars(t.p, t.p + t.n, v);
+    return v;
+  });
   if (bench::have_sse4())
     parse<T>(n + "numtext_sse4", in, want, [](const texts::item& t) -> T {
       return w ? __NCV_str_to_ull_sse4(t.p, t.n, nullptr) : __NCV_str_to_u_sse4(t.p, t.n, nullptr);
@@ -245,6 +276,13 @@ void radix(const input_set& s) {
     if (hex) return w ? __NCV_uint64_to_hex_string(b, c, x) : __NCV_uint_to_hex_string(b, c, uint32_t(x));
     return w ? __NCV_uint64_to_oct_string(b, c, x) : __NCV_uint_to_oct_string(b, c, uint32_t(x));
   });
+  // numtext.hpp's to_chars and the copy-discipline name it wraps
+  bench::format_case(f + "numtext_str", values, want, [](char* b, size_t c, T x) {
+    if (hex) return w ? __NCV_ull_to_hex_str(b, c, x) : __NCV_u_to_hex_str(b, c, uint32_t(x));
+    return w ? __NCV_ull_to_oct_str(b, c, x) : __NCV_u_to_oct_str(b, c, uint32_t(x));
+  });
+  bench::format_case(f + "numtext_cpp", values, want,
+                     [](char* b, size_t c, T x) { return numtext::to_chars(b, b + c, x, base).ptr - b; });
   bench::format_case(f + "libc", values, want, [](char* b, size_t c, T x) {
     if (w) return snprintf(b, c, hex ? "%llx" : "%llo", (unsigned long long)x);
     return snprintf(b, c, hex ? "%x" : "%o", unsigned(x));
@@ -261,6 +299,20 @@ void radix(const input_set& s) {
   parse<T>(p + "numtext_string", in, values, [](const texts::item& t) -> T {
     if (hex) return w ? __NCV_hex_string_to_uint64(t.p, nullptr) : __NCV_hex_string_to_uint(t.p, nullptr);
     return w ? __NCV_oct_string_to_uint64(t.p, nullptr) : __NCV_oct_string_to_uint(t.p, nullptr);
+  });
+  // numtext.hpp's from_chars, and the counted name it wraps called as it calls it
+  parse<T>(p + "numtext_end", in, values, [](const texts::item& t) -> T {
+    char* e;
+    T v;
+    if (hex) v = w ? __NCV_hex_str_to_ull(t.p, t.n, &e) : __NCV_hex_str_to_u(t.p, t.n, &e);
+    else v = w ? __NCV_oct_str_to_ull(t.p, t.n, &e) : __NCV_oct_str_to_u(t.p, t.n, &e);
+    benchmark::DoNotOptimize(e);
+    return v;
+  });
+  parse<T>(p + "numtext_cpp", in, values, [](const texts::item& t) -> T {
+    T v = 0;
+    numtext::from_chars(t.p, t.p + t.n, v, base);
+    return v;
   });
   parse<T>(p + "libc", in, values, [](const texts::item& t) -> T { return T(strtoull(t.p, nullptr, base)); });
   parse<T>(p + "from_chars", in, values, [](const texts::item& t) -> T {

@@ -89,6 +89,23 @@ TARGETS = [
     ("float_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
     ("float_parse", EXACT_SETS, EXACT_PARSERS, 0.2, ["libc"]),
     ("long_double_parse", EXACT_SETS, EXACT_PARSERS, 1 / 3, ["libc"]),
+    # numtext.hpp: each C++ overload within 1.05 x the C name it wraps, called as it
+    # calls it: the copy-discipline formatters; the counted parsers with an end pointer
+    # (numtext_end)
+    ("int_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("oct_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("hex_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("int_parse", ALL, ["numtext_cpp"], 1.05, ["numtext_end"]),
+    ("oct_parse", ALL, ["numtext_cpp"], 1.05, ["numtext_end"]),
+    ("hex_parse", ALL, ["numtext_cpp"], 1.05, ["numtext_end"]),
+    ("double_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("float_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("delegated_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("long_double_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
+    ("double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_end"]),
+    ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_end"]),
+    ("long_double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_end"]),
+    ("shortest_format", ALL, ["numtext_cpp"], 1.05, ["numtext"]),
 ]
 
 # What "libc" stands for in each family.

@@ -51,9 +51,11 @@ void print_help() {
                  "radix of the integer text (default 10); without --type, radix 8 and 16 "
                  "take uint64 and radix 10 int64");
   if (s.floats) {
-    o.put_option("  -s, --style g|e|f",
-                 "floating-point style, that of printf's %g, %e or %f (default g)");
-    o.put_option("  -p, --precision N", "floating-point precision (default 6)");
+    o.put_option("  -s, --style g|e|f|s",
+                 "floating-point style, that of printf's %g, %e or %f (default g), or s "
+                 "(also shortest): the shortest text that reads back as the same value, "
+                 "that of C++'s std::to_chars, which takes no precision");
+    o.put_option("  -p, --precision N", "floating-point precision of the styles g, e and f (default 6)");
     o.put_option("  -R, --round DIR",
                  "rounding direction: nearest, up, down or zero, several separated by "
                  "commas, or all (default nearest)");
@@ -69,7 +71,8 @@ void print_help() {
                  "procedure of the dispatched conversions: dispatched (default), generic "
                  "or sse4");
   o.put_option("      --compare",
-               "show glibc's answer (snprintf) beside each call and mark every difference");
+               "show glibc's answer (snprintf; for the style s libstdc++'s std::to_chars) "
+               "beside each call and mark every difference");
   o.put_option("      --invalid WHAT",
                "what a VALUE or line that cannot be read does: error (the default: a message "
                "and exit status 2), warn (a message with its line number, an empty output "
@@ -139,6 +142,9 @@ format_job setup(int argc, char** argv, std::vector<const char*>* values) {
     if (!is_float(c.t))
       fail("%s '%s': only the floating-point types have a precision", precision_opt.c_str(),
            clipped(precision).c_str());
+    if (j.f->l == layout::s)
+      fail("%s '%s': the shortest style has no precision", precision_opt.c_str(),
+           clipped(precision).c_str());
     j.precision =
         static_cast<int32_t>(int_option(precision_opt.c_str(), precision, INT32_MIN, INT32_MAX));
   }
@@ -183,7 +189,7 @@ void put_call(output& o, const format_job& j, size_t cap, std::string_view text)
   o.put("(buf, ");
   o.put_u64(cap);
   o.put(", ");
-  if (is_float(j.f->t)) {
+  if (is_float(j.f->t) && j.f->l != layout::s) {
     o.put_i64(j.precision);
     o.put(", ");
   }
@@ -218,7 +224,7 @@ void put_bytes(format_job& j, const value& v, std::string_view text) {
     observation ref = observe(cap, [&](char* b, size_t n) {
       return glibc_format(b, n, copy, j.f->t, j.f->l, j.precision, v);
     });
-    o.put("  glibc \"");
+    o.put(j.f->l == layout::s ? "  libstdc++ \"" : "  glibc \"");
     o.put(glibc_format_name(j.f->t, j.f->l));
     o.put("\" = ");
     o.put_i64(ref.result);

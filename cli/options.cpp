@@ -208,7 +208,7 @@ layout resolve_layout(const choice& c) {
     if (!is_float(c.t))
       fail("--style '%s': only the floating-point types have a style", clipped(c.style).c_str());
     if (!lookup_layout(c.style, &l) || !is_float_layout(l))
-      fail("--style '%s': not a style (g, e or f)", clipped(c.style).c_str());
+      fail("--style '%s': not a style (g, e, f or s)", clipped(c.style).c_str());
   }
   return l;
 }

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,23 @@ int32_t print_float(char* buf, size_t cap, layout l, int32_t p, T x) {
   }
 }
 
+// The shortest style's reference: std::to_chars without format or precision, written
+// under snprintf's rule.
+template <typename T>
+int32_t print_shortest(char* buf, size_t cap, T x) {
+  char text[64];
+  std::to_chars_result r = std::to_chars(text, text + sizeof text, x);
+  size_t len = static_cast<size_t>(r.ptr - text);
+  if (cap > 0) {
+    size_t n = len < cap - 1 ? len : cap - 1;
+    memcpy(buf, text, n);
+    buf[n] = '\0';
+  }
+  return static_cast<int32_t>(len);
+}
+
 int32_t print(char* buf, size_t cap, type t, layout l, int32_t precision, const value& v) {
+  if (l == layout::s) return t == type::f32 ? print_shortest(buf, cap, v.f) : print_shortest(buf, cap, v.d);
   switch (t) {
     case type::f32:
       return print_float(buf, cap, l, precision, v.f);
@@ -71,6 +88,8 @@ const char* glibc_format_name(type t, layout l) {
       return t == type::f80 ? "%.*Le" : "%.*e";
     case layout::f:
       return t == type::f80 ? "%.*Lf" : "%.*f";
+    case layout::s:
+      return "std::to_chars";
   }
   return "?";
 }

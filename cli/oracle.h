@@ -15,7 +15,8 @@ namespace cli {
 // snprintf with the conversion of the type and layout: "%d", "%u", PRId64, PRIu64,
 // "%o" and "%x" (a negative signed value as "-" and the digits of its magnitude, the
 // text this library writes; glibc has no signed octal or hexadecimal conversion),
-// "%.*g", "%.*e", "%.*f" (a float widened to double) and "%.*Lg" and kin.
+// "%.*g", "%.*e", "%.*f" (a float widened to double) and "%.*Lg" and kin; for the
+// shortest style not glibc but libstdc++'s std::to_chars(first, last, value).
 const char* glibc_format_name(type t, layout l);
 // Writes under the discipline: terminated, snprintf itself; copy, snprintf into a
 // staging buffer of cap + 1 bytes and the first min(cap, L + 1) of them.

@@ -121,6 +121,8 @@ const formatter formatter_table[] = {
     NT_FORMAT1(f32, g, string, __NCV_float_to_string),
     NT_FORMAT1(f32, e, string, __NCV_float_to_string_e),
     NT_FORMAT1(f32, f, string, __NCV_float_to_string_f),
+    NT_FORMAT1(f32, s, str, __NCV_f_to_str_s),
+    NT_FORMAT1(f32, s, string, __NCV_float_to_string_s),
     // double
     NT_FORMAT1(f64, g, str, __NCV_d_to_str),
     NT_FORMAT1(f64, e, str, __NCV_d_to_str_e),
@@ -128,6 +130,8 @@ const formatter formatter_table[] = {
     NT_FORMAT1(f64, g, string, __NCV_double_to_string),
     NT_FORMAT1(f64, e, string, __NCV_double_to_string_e),
     NT_FORMAT1(f64, f, string, __NCV_double_to_string_f),
+    NT_FORMAT1(f64, s, str, __NCV_d_to_str_s),
+    NT_FORMAT1(f64, s, string, __NCV_double_to_string_s),
     // long double
     NT_FORMAT1(f80, g, str, __NCV_ld_to_str),
     NT_FORMAT1(f80, e, str, __NCV_ld_to_str_e),
@@ -187,7 +191,9 @@ const type_name type_name_table[] = {
 
 bool is_float(type t) { return t == type::f32 || t == type::f64 || t == type::f80; }
 bool is_signed(type t) { return t == type::i32 || t == type::i64; }
-bool is_float_layout(layout l) { return l == layout::g || l == layout::e || l == layout::f; }
+bool is_float_layout(layout l) {
+  return l == layout::g || l == layout::e || l == layout::f || l == layout::s;
+}
 int bit_width(type t) {
   switch (t) {
     case type::i32:
@@ -216,7 +222,7 @@ const char* name_of(type t) {
 }
 
 const char* name_of(layout l) {
-  static const char* const names[] = {"10", "8", "16", "g", "e", "f"};
+  static const char* const names[] = {"10", "8", "16", "g", "e", "f", "s"};
   return names[static_cast<int>(l)];
 }
 
@@ -240,7 +246,8 @@ bool lookup_layout(std::string_view s, layout* out) {
     const char* name;
     layout l;
   } names[] = {{"10", layout::dec}, {"8", layout::oct}, {"16", layout::hex},
-               {"g", layout::g},    {"e", layout::e},   {"f", layout::f}};
+               {"g", layout::g},    {"e", layout::e},   {"f", layout::f},
+               {"s", layout::s},    {"shortest", layout::s}};
   for (const auto& n : names)
     if (s == n.name) {
       *out = n.l;

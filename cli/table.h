@@ -15,8 +15,9 @@
 namespace cli {
 
 enum class type { i32, u32, i64, u64, f32, f64, f80 };
-// Radix for the integer types, style for the floating-point types.
-enum class layout { dec, oct, hex, g, e, f };
+// Radix for the integer types, style for the floating-point types (s: the shortest text
+// that reads back, which takes no precision).
+enum class layout { dec, oct, hex, g, e, f, s };
 // Formatters: copy or terminated discipline. Parsers: counted or zero-terminated text.
 enum class family { str, string };
 // Which of the procedures of a dispatched conversion is called.

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Installation: the library with its SONAME links, the processor support runtime it
-# needs, the public header, the tool, the manual pages, a pkg-config file and a CMake
-# package (find_package(numtext) gives numtext::numtext). Internal headers stay out.
+# needs, the public headers (numtext.h and the C++ numtext.hpp), the tool, the manual
+# pages, a pkg-config file and a CMake package (find_package(numtext) gives
+# numtext::numtext). Internal headers stay out.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -24,7 +25,9 @@ install(TARGETS numtext EXPORT numtextTargets
 # the library's own needs (CMake passes its directory to -rpath-link).
 install(TARGETS orvlc EXPORT numtextTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
-install(FILES ${PROJECT_SOURCE_DIR}/include/numtext.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The C header and, beside it, the header-only C++ interface over it.
+install(FILES ${PROJECT_SOURCE_DIR}/include/numtext.h ${PROJECT_SOURCE_DIR}/include/numtext.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS numtext_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/numtext.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/man/numtext.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs into a temporary prefix, checks the installed layout, moves the prefix
 # elsewhere (every path in it must be relative), and builds and runs a small C program
-# against it through pkg-config and through find_package(numtext).
+# and a C++17 program using numtext.hpp against it through pkg-config and through
+# find_package(numtext).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$(pwd)
@@ -17,7 +18,7 @@ cmake --install build-install --prefix "$work/staged" >/dev/null
 mv "$work/staged" "$work/prefix"
 p="$work/prefix"
 
-# Layout: the library with its SONAME links, the runtime, the one public header.
+# Layout: the library with its SONAME links, the runtime, the two public headers.
 [ "$(readlink "$p/lib/libnumtext.so")" = libnumtext.so.1 ] || fail "lib/libnumtext.so -> libnumtext.so.1"
 [ "$(readlink "$p/lib/libnumtext.so.1")" = libnumtext.so.1.0.0 ] || fail "lib/libnumtext.so.1 -> libnumtext.so.1.0.0"
 [ -f "$p/lib/libnumtext.so.1.0.0" ] && [ ! -L "$p/lib/libnumtext.so.1.0.0" ] || fail "lib/libnumtext.so.1.0.0"
@@ -25,7 +26,8 @@ p="$work/prefix"
 readelf -d "$p/lib/libnumtext.so.1.0.0" | grep -q 'SONAME.*\[libnumtext.so.1\]' || fail "SONAME"
 readelf -d "$p/lib/libnumtext.so.1.0.0" | grep -q 'NEEDED.*\[liborvlc.so.5\]' || fail "NEEDED liborvlc.so.5"
 headers=$(cd "$p/include" && find . -type f | sort)
-[ "$headers" = ./numtext.h ] || fail "installed headers: $headers (only numtext.h belongs there)"
+[ "$headers" = "$(printf './numtext.h\n./numtext.hpp')" ] ||
+  fail "installed headers: $headers (only numtext.h and numtext.hpp belong there)"
 for f in lib/pkgconfig/numtext.pc lib/cmake/numtext/numtextConfig.cmake \
          lib/cmake/numtext/numtextConfigVersion.cmake lib/cmake/numtext/numtextTargets.cmake \
          share/man/man1/numtext.1 share/man/man3/numtext.3 bin/numtext \
@@ -52,11 +54,16 @@ libdir=$(pkg-config --variable=libdir numtext)
 "${CC:-cc}" -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/consumer-pc" tests/install/consumer.c \
   $(pkg-config --cflags --libs numtext) -Wl,-rpath,"$libdir"
 "$work/consumer-pc"
+# shellcheck disable=SC2046
+"${CXX:-c++}" -std=c++17 -Wall -Wextra -pedantic -Werror -o "$work/consumer-pc-cxx" tests/install/consumer.cpp \
+  $(pkg-config --cflags --libs numtext) -Wl,-rpath,"$libdir"
+"$work/consumer-pc-cxx"
 
 # find_package(numtext).
 cmake -S tests/install -B "$work/consumer-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$p" >/dev/null
 cmake --build "$work/consumer-cmake" >/dev/null
 "$work/consumer-cmake/consumer"
+"$work/consumer-cmake/consumer_cxx"
 # The version file: another major version is refused.
 if cmake -S tests/install -B "$work/consumer-v2" -G Ninja -DCMAKE_PREFIX_PATH="$p" \
      -DNUMTEXT_WANTED_VERSION=2.0 >/dev/null 2>&1; then

@@ -4,7 +4,8 @@
 # Ninja and Python 3: a fresh clone of the committed tree, then
 #   cmake -S . -B build -G Ninja && cmake --build build && cmake --install build
 # into /usr/local, ldconfig, and a consumer built with pkg-config and run without
-# LD_LIBRARY_PATH; then a private prefix, where the consumer needs an rpath.
+# LD_LIBRARY_PATH (a C program and a C++17 one using numtext.hpp); then a private
+# prefix, where the consumer needs an rpath.
 # Runs as root in a private mount namespace: the test and benchmark packages' headers
 # and CMake files are hidden, /usr/local and /etc are private copies, so neither the
 # machine's /usr/local nor its loader cache is touched.
@@ -44,6 +45,8 @@ unset LD_LIBRARY_PATH
 [ "$(/usr/local/bin/numtext format -t int32 -- -5)" = -5 ] || fail "installed numtext"
 cc -std=c99 -Wall -Wextra -Werror -o "$work/consumer" tests/install/consumer.c $(pkg-config --cflags --libs numtext)
 "$work/consumer" || fail "consumer against /usr/local without LD_LIBRARY_PATH"
+c++ -std=c++17 -Wall -Wextra -Werror -o "$work/consumer-cxx" tests/install/consumer.cpp $(pkg-config --cflags --libs numtext)
+"$work/consumer-cxx" || fail "C++ consumer (numtext.hpp) against /usr/local without LD_LIBRARY_PATH"
 if command -v man >/dev/null; then
   man -w __NCV_double_to_string | grep -qx '/usr/local/share/man/man3/numtext.3' ||
     fail "man __NCV_double_to_string does not find its page"

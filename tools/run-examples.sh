@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh examples
 cmake -S . -B build -G Ninja -DNUMTEXT_BUILD_TESTS=OFF -DNUMTEXT_BUILD_BENCH=OFF
 cmake --build build
-for example in numtext_example format_floats parse_numbers; do
+for example in numtext_example format_floats parse_numbers charconv; do
   echo "== examples/$example"
   build/examples/$example
   echo

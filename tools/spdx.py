@@ -20,7 +20,7 @@ TAG = "SPDX-License-Identifier: MIT"
 
 # (shell-style patterns on the path, the line to put in). First match wins.
 RULES = [
-    (["*.cpp", "*.cc"], f"// {TAG}"),
+    (["*.cpp", "*.cc", "*.hpp"], f"// {TAG}"),
     (["*.c", "*.h", "*.map"], f"/* {TAG} */"),
     (["*.py", "*.sh", "*CMakeLists.txt", "*.cmake", "*.cmake.in", "*.pc.in", "*.list",
       ".ci/*"], f"# {TAG}"),

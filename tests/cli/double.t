@@ -107,7 +107,7 @@ Errors.
   numtext format: "1.5x": not a number
   [2]
   $ numtext format -s x 1
-  numtext format: --style 'x': not a style (g, e or f)
+  numtext format: --style 'x': not a style (g, e, f or s)
   [2]
   $ numtext format -t double -r 16 1
   numtext format: --radix '16': only the integer types have a radix

@@ -25,9 +25,12 @@ The help of the tool and of each command lists only the families the library has
                           ldouble); default double
     -r, --radix 10|8|16   radix of the integer text (default 10); without --type,
                           radix 8 and 16 take uint64 and radix 10 int64
-    -s, --style g|e|f     floating-point style, that of printf's %g, %e or %f
-                          (default g)
-    -p, --precision N     floating-point precision (default 6)
+    -s, --style g|e|f|s   floating-point style, that of printf's %g, %e or %f
+                          (default g), or s (also shortest): the shortest text
+                          that reads back as the same value, that of C++'s
+                          std::to_chars, which takes no precision
+    -p, --precision N     floating-point precision of the styles g, e and f
+                          (default 6)
     -R, --round DIR       rounding direction: nearest, up, down or zero, several
                           separated by commas, or all (default nearest)
     -c, --capacity N      show the bytes written into a buffer of N bytes and the
@@ -36,7 +39,8 @@ The help of the tool and of each command lists only the families the library has
                           functions; the default)
         --entry E         procedure of the dispatched conversions: dispatched
                           (default), generic or sse4
-        --compare         show glibc's answer (snprintf) beside each call and mark
+        --compare         show glibc's answer (snprintf; for the style s
+                          libstdc++'s std::to_chars) beside each call and mark
                           every difference
         --invalid WHAT    what a VALUE or line that cannot be read does: error
                           (the default: a message and exit status 2), warn (a

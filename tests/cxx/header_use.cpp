@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// Every overload of numtext.hpp once, compiled under each language version and
+// compiler with every warning an error, and run: the overloads resolve for each
+// argument type a program passes (int, long long, short, char ...) and give the texts.
+#include "numtext.hpp"
+#include "numtext.hpp"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+int failures = 0;
+
+void expect(const char* what, const char* first, std::to_chars_result r, const char* want) {
+  size_t n = size_t(r.ptr - first);
+  if (r.ec != std::errc() || n != strlen(want) || memcmp(first, want, n) != 0) {
+    printf("FAIL %s: \"%.*s\", want \"%s\"\n", what, int(n), first, want);
+    ++failures;
+  }
+}
+
+template <class T>
+void expect_parse(const char* what, const char* text, T want, std::errc ec = std::errc()) {
+  T got{};
+  std::from_chars_result r = numtext::from_chars(text, text + strlen(text), got);
+  if (r.ec != ec || (ec == std::errc() && !(got == want))) {
+    printf("FAIL %s: \"%s\"\n", what, text);
+    ++failures;
+  }
+}
+
+}  // namespace
+
+int main() {
+  char b[64];
+  char* e = b + sizeof b;
+  expect("int", b, numtext::to_chars(b, e, -42), "-42");
+  expect("unsigned", b, numtext::to_chars(b, e, 42u, 16), "2a");
+  expect("long", b, numtext::to_chars(b, e, -42L, 8), "-52");
+  expect("unsigned long", b, numtext::to_chars(b, e, 42ul), "42");
+  expect("long long", b, numtext::to_chars(b, e, -42LL, 2), "-101010");
+  expect("unsigned long long", b, numtext::to_chars(b, e, 42ull, 36), "16");
+  expect("short", b, numtext::to_chars(b, e, short(-7)), "-7");
+  expect("unsigned char", b, numtext::to_chars(b, e, static_cast<unsigned char>(255)), "255");
+  expect("char", b, numtext::to_chars(b, e, 'A'), "65");
+  expect("double", b, numtext::to_chars(b, e, 0.1), "0.1");
+  expect("float", b, numtext::to_chars(b, e, 1e-7f), "1e-07");
+  expect("%g", b, numtext::to_chars(b, e, 1234567.0, std::chars_format::general, 6), "1.23457e+06");
+  expect("%e", b, numtext::to_chars(b, e, 0.5f, std::chars_format::scientific, 2), "5.00e-01");
+  expect("%Lf", b, numtext::to_chars(b, e, 2.5L, std::chars_format::fixed, 1), "2.5");
+  expect("hex", b, numtext::to_chars(b, e, 1.5, std::chars_format::hex, -1), "1.8p+0");
+  expect("hex long double", b, numtext::to_chars(b, e, 1.0L, std::chars_format::hex, 2), "8.00p-3");
+  if (numtext::to_string(0.3) != "0.3" || numtext::to_string(2.5f) != "2.5") {
+    printf("FAIL to_string\n");
+    ++failures;
+  }
+  expect_parse<int>("int", "-2147483648", -2147483647 - 1);
+  expect_parse<long long>("long long", "9223372036854775807", 9223372036854775807LL);
+  expect_parse<unsigned short>("unsigned short", "65536", 0, std::errc::result_out_of_range);
+  expect_parse<unsigned>("unsigned", "-1", 0, std::errc::invalid_argument);
+  expect_parse<double>("double", "0.1", 0.1);
+  expect_parse<float>("float", "1e-50", 0, std::errc::result_out_of_range);
+  expect_parse<long double>("long double", "0.1", 0.1L);
+  {
+    double v = 0;
+    const char t[] = "1.8p1";
+    std::from_chars_result r = numtext::from_chars(t, t + 5, v, std::chars_format::hex);
+    if (r.ec != std::errc() || v != 3.0) {
+      printf("FAIL hex from_chars\n");
+      ++failures;
+    }
+    int i = 0;
+    r = numtext::from_chars(t, t + 1, i, 16);
+    if (r.ec != std::errc() || i != 1) {
+      printf("FAIL base 16 from_chars\n");
+      ++failures;
+    }
+  }
+  if (failures == 0) printf("numtext.hpp: every overload gives its text (C++ %ld)\n", long(__cplusplus));
+  return failures != 0;
+}
