@@ -160,17 +160,17 @@ def gaps_by_descent(q, k, c_lo, c_hi, d):
     return Gaps(above, c_lo + x_lo if above else None, below, c_lo + x_top if below else None, exact)
 
 
-def ends_outside(t, q, k, c_lo, c_hi, d):
-    """The c whose end has a fraction in (0, cut), and those whose end is within the
-    error below an integer (1 - fraction <= error)."""
+def ends_outside(q, k, c_lo, c_hi, d, cut_bits, error_bits):
+    """The c whose end has a fraction in (0, 2^-cut_bits), and those whose end is within
+    2^-error_bits below an integer (1 - fraction <= 2^-error_bits)."""
     num, den = ratio(q, k)
     if den == 1:
         return [], []
     n, a, b = c_hi - c_lo + 1, 4 * num % den, (4 * c_lo + d) * num % den
     # v / den < cut: 1 <= v <= (den - 1) >> cut_bits, i.e. (v - 1) mod den below that
-    low = mod_linear_below(n, den, a, (b - 1) % den, (den - 1) >> t.cut_bits)
+    low = mod_linear_below(n, den, a, (b - 1) % den, (den - 1) >> cut_bits)
     # 1 - v / den <= error: den - 1 - v < den >> error_bits, by the reflection
-    high = mod_linear_below(n, den, (den - a) % den, den - 1 - b, den >> t.error_bits)
+    high = mod_linear_below(n, den, (den - a) % den, den - 1 - b, den >> error_bits)
     return [c_lo + x for x in low], [c_lo + x for x in high]
 
 
@@ -251,7 +251,7 @@ def check_type(t, witnesses_per_side, verbose):
                 rows.append((gp.above, "above", field, kind, gp.c_above, 4 * gp.c_above + d, k, h, q))
             if gp.below is not None:
                 rows.append((gp.below, "below", field, kind, gp.c_below, 4 * gp.c_below + d, k, h, q))
-            low, high = ends_outside(t, q, k, c_lo, c_hi, d)
+            low, high = ends_outside(q, k, c_lo, c_hi, d, t.cut_bits, t.error_bits)
             outside += [("above", field, kind, c, 4 * c + d, k, h, q) for c in low]
             outside += [("below", field, kind, c, 4 * c + d, k, h, q) for c in high]
             if verbose:
@@ -313,6 +313,9 @@ def self_test(seed):
         tables.check(0 <= x_lo < n and 0 <= x_hi < n, f"argument in range: {n} {m} {a} {b}")
         tables.check((lo, hi) == (min(vals), max(vals)), f"extremes of ({a} x + {b}) mod {m}, x < {n}")
         tables.check(vals[x_lo] == lo and vals[x_hi] == hi, f"arguments of ({a} x + {b}) mod {m}, x < {n}")
+        bound = rng.randint(0, m)
+        tables.check(mod_linear_below(n, m, a, b, bound) == [x for x in range(n) if vals[x] < bound],
+                     f"({a} x + {b}) mod {m} below {bound}, x < {n}")
         count += 1
     windows = 0
     for t, fields in ((DOUBLE, list(range(0, 2047, 31)) + [1, 2, 1075, 1076, 2046]),
@@ -324,6 +327,14 @@ def self_test(seed):
                 for start in {c_lo, max(c_lo, c_hi - width + 1), rng.randint(c_lo, max(c_lo, c_hi - width + 1))}:
                     stop = min(c_hi, start + width - 1)
                     g1 = gaps_by_descent(q, k, start, stop, d)
+                    # the ends outside a wide interval, so that the windows hold some
+                    cut_bits, error_bits = rng.randint(5, 12), rng.randint(5, 12)
+                    low, high = ends_outside(q, k, start, stop, d, cut_bits, error_bits)
+                    num, den = ratio(q, k)
+                    vs = [(c, (4 * c + d) * num % den) for c in range(start, stop + 1)]
+                    tables.check(low == [c for c, v in vs if 0 < v and v << cut_bits < den] and
+                                 high == [c for c, v in vs if 0 < v and (den - v) << error_bits <= den],
+                                 f"{t.name} field {field} {kind} c {start}..{stop}: the ends outside")
                     g2 = gaps_by_enumeration(q, k, start, stop, d)
                     tables.check(same_gaps(g1, g2), f"{t.name} field {field} {kind} c {start}..{stop}")
                     for gp in (g1,):
