@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Exact check of the gap the shortest formatters' products rely on (obligation 2 in
-src/shortest/shortest_core.h): for every finite value of both types, every scaled end
-the formatter forms has an exact fraction that is 0 or lies in [cut, 1 - error), with
-cut = 2^-64, error = 2^-68 for double and cut = 2^-32, error = 2^-34 for float.
+src/shortest/shortest_core.h): for every finite value of both types, the exact fraction
+of every scaled end the formatter forms is 0 or lies in [cut, 1 - error), with
+cut = 2^-64, error = 2^-68 for double and cut = 2^-32, error = 2^-34 for float; every
+end outside that interval is listed and must round to odd, through the formatter's own
+arithmetic with the committed table, as the exact end does (a fraction below the cut is
+harmless when the integer part is odd).
 
 The ends, exactly as src/shortest/shortest_core.h forms them: for the exponent field f
 of a value c 2^q (c the integer significand, q = max(f, 1) - bias - fraction bits),
@@ -27,7 +30,8 @@ than one unit above the power for double; cp < 2^30 and the upper half of g plus
 for float), and, for the ends closest to the integers, that the library's own
 arithmetic with the committed table rounds to odd as the exact end does.
 
-Exit status 0 when the obligation holds for both types; the figures are printed."""
+Exit status 0 when every end of both types rounds to odd as the exact one; the figures,
+the ends outside the interval and the closest ends inside it are printed."""
 import argparse
 import math
 import os
@@ -99,6 +103,9 @@ class Layout:
         self.cut = Fraction(1, 1 << cut_bits)
         self.error = Fraction(1, 1 << error_bits)
         self.cut_bits, self.error_bits = cut_bits, error_bits
+        # double: the whole 128-bit g; float: its upper half plus one
+        self.whole_multiplier = fraction_bits > 32
+        self.hex_digits = 16 if fraction_bits > 32 else 8
 
     def q(self, field):
         return max(field, 1) - self.bias - self.p
@@ -208,7 +215,7 @@ def round_to_odd_exact(x):
 
 def round_to_odd_library(t, g, cp):
     """The formatter's arithmetic (binary64_multiply / binary32_multiply)."""
-    if t is DOUBLE:
+    if t.whole_multiplier:
         p = cp * g  # the whole 192-bit product; the lower 64 bits are dropped
         return (p >> 128) | (1 if (p >> 64) & ((1 << 64) - 1) else 0)
     p = ((g >> 64) + 1) * cp
@@ -240,7 +247,7 @@ def check_type(t, witnesses_per_side, verbose):
             if -k not in g_of:
                 g_of[-k] = tables.g(-k)
             power = Fraction(10) ** (-k) * Fraction(2) ** (127 - tables.floor_log2(Fraction(10) ** (-k)))
-            multiplier = g_of[-k] if t is DOUBLE else ((g_of[-k] >> 64) + 1) << 64
+            multiplier = g_of[-k] if t.whole_multiplier else ((g_of[-k] >> 64) + 1) << 64
             excess = multiplier - power
             tables.check(excess > 0, f"{t.name}: the multiplier of 10^{-k} an upper bound")
             worst_error = max(worst_error, Fraction(cp_top) * excess / (1 << 128))
@@ -283,7 +290,7 @@ def check_type(t, witnesses_per_side, verbose):
         ex = round_to_odd_exact(x)
         gap = x - math.floor(x) if side == "above" else math.ceil(x) - x
         verdict = "same rounding to odd" if lib == ex else "DIFFERENT rounding to odd"
-        lines.append(f"    0x{t.bits(field, c):0{16 if t is DOUBLE else 8}x} field {field} {kind} c = {c}: "
+        lines.append(f"    0x{t.bits(field, c):0{t.hex_digits}x} field {field} {kind} c = {c}: "
                      f"{side} 2^{log2(gap):.3f}, integer part {'odd' if math.floor(x) & 1 else 'even'}, "
                      f"library {lib} exact {ex}: {verdict}")
         exact_road &= lib == ex
@@ -382,7 +389,7 @@ def main():
         print("\n".join(lines))
         print("  the ends to test:")
         for bits, what in tested:
-            print(f"    0x{bits:0{16 if t is DOUBLE else 8}x}  {what}")
+            print(f"    0x{bits:0{t.hex_digits}x}  {what}")
     print(f"{time.time() - start:.1f} s")
     sys.exit(0 if ok else 1)
 
