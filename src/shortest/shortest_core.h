@@ -24,19 +24,26 @@
 //  1. k, and h = q + floor(log2 10^-k) + 1 with 1 <= h <= 4, from the multiply-shift
 //     formulas, for every q of both types: checked exactly by tools/gen_shortest_tables.py.
 //  2. The products. g(e) exceeds 10^e 2^(127 - floor(log2 10^e)) by at most one unit;
-//     the scaled end x = (cb << h) * g / 2^128 (double) therefore exceeds the exact one by
-//     less than (cb << h) / 2^128 < 2^-68. Round to odd is formed from the bits of
-//     weight 2^-64 and above of x's fraction (the lower 64 bits of the product are
-//     dropped): an exact end keeps an all-zero fraction there (the error stays below
-//     2^-68), and an inexact one is seen as inexact and floors to the same integer, as
-//     long as the exact fraction of every scaled end is 0 or lies in [2^-64, 1 - 2^-68).
-//     That every double's scaled ends keep such a gap from the integers is the result
-//     of the Schubfach analysis (a continued-fraction search over each binade's
-//     significands, for its own 126-bit table and cut); it is taken from there and not
-//     re-derived here. The exact scaled ends do not depend on the table. The random
-//     and structured double tests check the outcome. The float road multiplies by the
-//     upper 64 bits of g plus one (an error below 2^-34 on ends below 2^30) and cuts
-//     at 2^-32: the exhaustive float test checks it for every float.
+//     the scaled end x = (cb << h) * g / 2^128 (double, cb << h < 2^59) therefore exceeds
+//     the exact one X = cb 2^q 10^-k by less than 2^-69. Round to odd is formed from the
+//     bits of weight 2^-64 and above of x's fraction (the lower 64 bits of the product
+//     are dropped): it is X's when X's fraction is 0 (x's stays below 2^-69: no bit set)
+//     or lies in [2^-64, 1 - 2^-68) (x floors as X does and shows a set bit), and also
+//     when the fraction is below 2^-64 but X's integer part is odd (its lowest bit is
+//     set anyway). tools/check_shortest_gaps.py (ctest shortest_end_gaps, 4 s) proves
+//     it exactly for every double: for every exponent field and each end the code forms
+//     (4c - 2, 4c, 4c + 2 over the binade's significands; 4c - 1, 4c, 4c + 2 for its
+//     power of two) it finds the least distance of X from the integers on either side
+//     over all significands by a Euclid-like descent, and lists every end outside the
+//     interval. There is one: the value end of 0x6cbf92bacb3cb40c, fraction 2^-65.44,
+//     integer part odd; every other nonzero fraction is at least 2^-63.54, and no
+//     fraction comes closer to 1 than 2^-60.53. The check runs that end and the closest
+//     ones through the formatter's own product with the committed table, and the
+//     default test formats them against std::to_chars. The exact scaled ends do not
+//     depend on the table. The float road multiplies by the upper 64 bits of g plus one
+//     (an error below 2^-34 on ends below 2^30) and cuts at 2^-32: the same check finds
+//     every float's nonzero fractions at least 2^-31.73 and none closer to 1 than
+//     2^-29.44, with no exception, and the exhaustive float test agrees for every float.
 //  3. s >= 10 before (a) is tried: below 10 the digit is already the shortest (only the
 //     smallest subnormals get there); the one-digit multiples of 10^(k+1) that (a)
 //     tries for 10 <= s < 100 are the smallest subnormals' (every such double is in the

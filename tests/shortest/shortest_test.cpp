@@ -189,6 +189,36 @@ TYPED_TEST(ShortestFormat, TiesToEven) {
   check_all(with_negatives(v));
 }
 
+// The values whose scaled ends come closest to the integers, from the exact search over
+// every binade (tools/check_shortest_gaps.py prints them): for double, the one end whose
+// fraction lies below the product's cut of 2^-64 (2^-65.44, its integer part odd: the
+// rounding to odd keeps it without the lost bit), then the closest ends above the
+// integers and below them; for float, the closest on either side.
+template <class T>
+struct closest_ends;
+template <>
+struct closest_ends<double> {
+  static constexpr uint64_t bits[] = {
+      0x6cbf92bacb3cb40c,                                                  // 2^-65.443 above
+      0x4d63de005bd620df, 0x4d73de005bd620df, 0x0d07c0747bd76fa1,          // 2^-63.5 .. -62.5 above
+      0x612491daad0ba280, 0x6159b651584e8b20, 0x619011f2d73116f4, 0x61c4166f8cfd5cb1,  // 2^-60.527 below
+  };
+};
+template <>
+struct closest_ends<float> {
+  static constexpr uint32_t bits[] = {
+      0x668442d3, 0x670442d3, 0x61b11ee1, 0x61b11ee0,  // 2^-31.725 .. -30.185 above
+      0x024007f9, 0x02c007f9, 0x118289d1, 0x118289d0,  // 2^-29.441 .. -28.379 below
+  };
+};
+
+TYPED_TEST(ShortestFormat, ScaledEndsClosestToTheIntegers) {
+  using T = TypeParam;
+  std::vector<T> v;
+  for (bits_of<T> b : closest_ends<T>::bits) v.push_back(from_bits<T>(b));
+  check_all(with_negatives(v));
+}
+
 // Every capacity from 0 to L + 2 under both disciplines, the buffer ending at a guard
 // page; bytes the discipline does not write keep their contents.
 TYPED_TEST(ShortestFormat, EveryCapacityAgainstAGuardPage) {
