@@ -42,10 +42,10 @@
 
 /* The library's version: major * 10000 + minor * 100 + patch, and as text. */
 #define NUMTEXT_VERSION_MAJOR 1
-#define NUMTEXT_VERSION_MINOR 0
+#define NUMTEXT_VERSION_MINOR 1
 #define NUMTEXT_VERSION_PATCH 0
-#define NUMTEXT_VERSION 10000
-#define NUMTEXT_VERSION_STRING "1.0.0"
+#define NUMTEXT_VERSION 10100
+#define NUMTEXT_VERSION_STRING "1.1.0"
 
 /*
  * Buffer sizes: the bytes a buffer needs for the longest text of a family and its
