@@ -19,26 +19,8 @@ K_MIN, K_MAX = -324, 308         # floor(log10 x) over the same
 J_COUNT = 277                    # floor(log2 x) + 149 over the positive finite floats
 
 
-def floor_log2(r):
-    """Largest e with 2^e <= r, for a positive rational r."""
-    r = Fraction(r)
-    e = r.numerator.bit_length() - r.denominator.bit_length()
-    while Fraction(2) ** e > r:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= r:
-        e += 1
-    return e
-
-
-def floor_log10(r):
-    """Largest k with 10^k <= r, for a positive rational r."""
-    r = Fraction(r)
-    k = len(str(r.numerator)) - len(str(r.denominator))
-    while Fraction(10) ** k > r:
-        k -= 1
-    while Fraction(10) ** (k + 1) <= r:
-        k += 1
-    return k
+floor_log2 = tablegen.floor_log2
+floor_log10 = tablegen.floor_log10
 
 
 def round_nearest(r):

@@ -21,24 +21,8 @@ DOUBLE_Q_MIN, DOUBLE_Q_MAX = -1074, 2046 - 1075
 FLOAT_Q_MIN, FLOAT_Q_MAX = -149, 254 - 150
 
 
-def floor_log2(r):
-    r = Fraction(r)
-    e = r.numerator.bit_length() - r.denominator.bit_length()
-    while Fraction(2) ** e > r:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= r:
-        e += 1
-    return e
-
-
-def floor_log10(r):
-    r = Fraction(r)
-    k = len(str(r.numerator)) - len(str(r.denominator))
-    while Fraction(10) ** k > r:
-        k -= 1
-    while Fraction(10) ** (k + 1) <= r:
-        k += 1
-    return k
+floor_log2 = tablegen.floor_log2
+floor_log10 = tablegen.floor_log10
 
 
 # The formulas of src/common/exponent_logs.h and src/shortest/shortest_core.h, in the
