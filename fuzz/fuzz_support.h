@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "support/rounding.h"
+
 namespace fuzz {
 
 // Reads fixed-size fields from the front; past the end every field reads as zero, so
@@ -45,24 +47,9 @@ class reader {
   size_t n_;
 };
 
-inline constexpr int directions[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
-inline const char* direction_name(int mode) {
-  switch (mode) {
-    case FE_DOWNWARD: return "downward";
-    case FE_UPWARD: return "upward";
-    case FE_TOWARDZERO: return "toward zero";
-    default: return "nearest";
-  }
-}
-
-// Sets a rounding direction for its lifetime.
-class rounding {
- public:
-  explicit rounding(int mode) { fesetround(mode); }
-  ~rounding() { fesetround(FE_TONEAREST); }
-  rounding(const rounding&) = delete;
-  rounding& operator=(const rounding&) = delete;
-};
+using test::direction_name;
+using test::directions;
+using rounding = test::rounding_guard;
 
 // Printable form of n bytes: C escapes for everything outside 0x20..0x7e.
 inline std::string shown(const void* data, size_t n) {

@@ -24,6 +24,7 @@
 
 #include "support/guard.h"
 #include "support/random.h"
+#include "support/rounding.h"
 
 #ifndef NUMTEXT_SWEEP_SCALE
 #define NUMTEXT_SWEEP_SCALE 1
@@ -61,11 +62,6 @@ std::string bits_of(T v) {
   }
   return s;
 }
-
-struct rounding_scope {
-  explicit rounding_scope(int d) { fesetround(d); }
-  ~rounding_scope() { fesetround(FE_TONEAREST); }
-};
 
 // --- to_chars ----------------------------------------------------------------------
 
@@ -297,7 +293,7 @@ void directed_precision_sample(uint64_t salt) {
     int p = int(g.range(0, 20));
     if (f == std::chars_format::fixed && !(std::fabs(v) < T(1e30))) continue;
     for (int d : kDirections) {
-      rounding_scope rs(d);
+      test::rounding_guard rs(d);
       char want[512];
       int n1;
       if constexpr (std::is_same_v<T, long double>)
@@ -613,7 +609,7 @@ void directed_from_chars_sample(uint64_t salt) {
     T want = T(77);
     std::from_chars_result s = std::from_chars(text.data(), text.data() + text.size(), want, f);
     for (int d : kDirections) {
-      rounding_scope rs(d);
+      test::rounding_guard rs(d);
       T got = T(77);
       std::from_chars_result r = numtext::from_chars(text.data(), text.data() + text.size(), got, f);
       ASSERT_EQ(fegetround(), d);

@@ -16,6 +16,7 @@
 
 #include "exact_parse/exact_core.h"
 #include "support/random.h"
+#include "support/rounding.h"
 
 #ifndef NUMTEXT_SWEEP_SCALE
 #define NUMTEXT_SWEEP_SCALE 1
@@ -26,16 +27,8 @@ namespace {
 using ncv::exact::decimal_number;
 using u128 = unsigned __int128;
 
-const int directions[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
-
-const char* direction_name(int d) {
-  switch (d) {
-    case FE_TONEAREST: return "nearest";
-    case FE_DOWNWARD: return "downward";
-    case FE_UPWARD: return "upward";
-    default: return "toward zero";
-  }
-}
+using test::direction_name;
+using test::directions;
 
 uint64_t sample(uint64_t n) { return test::scaled(n * NUMTEXT_SWEEP_SCALE); }
 

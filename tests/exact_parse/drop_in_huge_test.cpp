@@ -52,7 +52,7 @@ void huge_texts_match() {
   for (const std::string& text : texts) {
     std::vector<char> exact(text.begin(), text.end());  // no zero byte after it
     for (int dir : test::directions) {
-      test::direction d(dir);
+      test::rounding_guard d(dir);
       test::outcome want = test::glibc<T>(text.c_str());
       test::outcome got = test::drop_in<T>(text.c_str());
       test::outcome counted = test::drop_in_counted<T>(exact.data(), exact.size());

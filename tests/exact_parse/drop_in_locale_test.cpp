@@ -20,7 +20,7 @@ bool same_as_glibc(const std::string& text) {
   const size_t n = test::value_bytes<T>;
   bool ok = true;
   for (int dir : test::directions) {
-    test::direction d(dir);
+    test::rounding_guard d(dir);
     test::outcome want = test::glibc<T>(text.c_str()), got = test::drop_in<T>(text.c_str());
     std::string padded = text + "5";
     test::outcome counted = test::drop_in_counted<T>(padded.data(), text.size());

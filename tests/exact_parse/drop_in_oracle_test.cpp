@@ -20,7 +20,7 @@ int glibc_hex_faults = 0;
 
 template <class T>
 bool same_as_glibc(const std::string& text, int dir) {
-  test::direction d(dir);
+  test::rounding_guard d(dir);
   test::outcome want = test::glibc<T>(text.c_str());
   test::outcome got = test::drop_in<T>(text.c_str());
   std::string padded = text + "7";
@@ -109,7 +109,7 @@ void hex_texts_match_the_model(uint64_t salt) {
   for (uint64_t i = 0; i < test::scaled(many) && failures < 10; ++i) {
     std::string text = test::hex_text(r, test::format_of<T>());
     for (int dir : test::directions) {
-      test::direction d(dir);
+      test::rounding_guard d(dir);
       test::outcome want, got = test::drop_in<T>(text.c_str());
       if (!test::exact_hex_outcome<T>(text, want) || got == want) continue;
       ++failures;
@@ -145,7 +145,7 @@ void glibc_subnormal_faults() {
     const std::string texts[] = {hex, test::exact_decimal(c.m, int(c.e)), "-" + std::string(hex)};
     for (const std::string& text : texts)
       for (int dir : test::directions) {
-        test::direction d(dir);
+        test::rounding_guard d(dir);
         bool negative = text[0] == '-';
         test::outcome want = test::exact_outcome<T>(negative, c.m, c.e);
         want.end = long(text.size());
@@ -164,7 +164,7 @@ TEST(DropInTrickyTexts, GlibcSubnormalFaultsLongDouble) { glibc_subnormal_faults
 
 // glibc's faults: the correctly rounded results, not glibc's.
 TEST(DropInTrickyTexts, GlibcHexadecimalSubnormalFaults) {
-  test::direction d(FE_TONEAREST);
+  test::rounding_guard d(FE_TONEAREST);
   char* end;
   EXPECT_EQ(__NCV_strtof("0x1.000001p-150", &end), 0x1p-149f);  // glibc: 0
   EXPECT_EQ(__NCV_strtof("0x2.000002p-151", &end), 0x1p-149f);  // glibc: 0

@@ -74,7 +74,7 @@ void rows_against_glibc() {
   for (size_t i = 0; i < rows().size() && failures < 10; i += step) {
     const std::string& text = rows()[i].text;
     for (int dir : test::directions) {
-      test::direction d(dir);
+      test::rounding_guard d(dir);
       test::outcome want = test::glibc<T>(text.c_str()), got = test::drop_in<T>(text.c_str());
       test::outcome counted = test::drop_in_counted<T>(text.data(), text.size());
       if (got == want && counted == want) continue;

@@ -16,22 +16,9 @@
 
 #include "numtext.h"
 #include "support/random.h"
+#include "support/rounding.h"
 
 namespace test {
-
-inline constexpr int directions[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
-inline const char* direction_name(int d) {
-  return d == FE_TONEAREST ? "to nearest" : d == FE_UPWARD ? "upward" : d == FE_DOWNWARD ? "downward" : "toward zero";
-}
-
-// Sets a rounding direction for its lifetime, then restores round-to-nearest.
-class direction {
- public:
-  explicit direction(int d) { fesetround(d); }
-  ~direction() { fesetround(FE_TONEAREST); }
-  direction(const direction&) = delete;
-  direction& operator=(const direction&) = delete;
-};
 
 // errno is set to this before each call, so that an untouched errno is told apart.
 inline constexpr int errno_marker = 4321;
