@@ -396,7 +396,7 @@ NCV_ALWAYS_INLINE T decimal_to_binary_short(const decimal_number& number, uint64
   if constexpr (tr::precision <= 53) {
     T result;
     if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
-        narrow_significand<T>(w, q, false, tr::current(), number.negative, result, range_error))
+        narrow_significand<T>(w, q, false, tr::current_by_sums(), number.negative, result, range_error))
       return result;
   }
   return decimal_to_binary_rest<T>(number, range_error);
