@@ -61,10 +61,31 @@ struct terminated {
     __asm__("" : "+r"(p));
     return p;
   }
-  // The same, appending each digit to w (which wraps beyond 19 digits).
+  // The same, appending each digit to w (which wraps beyond 19 digits). Four digits
+  // join w in one step, w x 10^4 + their value: one multiplication on the chain of
+  // dependent steps instead of four (the value modulo 2^64 is that of four single
+  // steps).
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
-    for (unsigned d; (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
-    return p;
+    for (;; p += 4) {
+      const unsigned d0 = digit_value(p[0]);
+      if (d0 >= 10) return p;
+      const unsigned d1 = digit_value(p[1]);
+      if (d1 >= 10) {
+        w = w * 10 + d0;
+        return p + 1;
+      }
+      const unsigned d2 = digit_value(p[2]);
+      if (d2 >= 10) {
+        w = w * 100 + (d0 * 10 + d1);
+        return p + 2;
+      }
+      const unsigned d3 = digit_value(p[3]);
+      if (d3 >= 10) {
+        w = w * 1000 + (d0 * 100 + d1 * 10 + d2);
+        return p + 3;
+      }
+      w = w * 10000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+    }
   }
 };
 
@@ -398,16 +419,25 @@ __attribute__((noinline)) T read_signed(const char* text, const char* p, Text at
 // In every locale the digits are not white space (isspace excludes what isalnum
 // accepts), so a text that reaches a digit over standard white space alone needs no
 // look at the locale's classes.
+// A sign followed by a digit is read here too (half of all numbers are negative), once
+// the locale's classes say that the sign byte is not white space.
 template <class T, class Text>
 NCV_ALWAYS_INLINE T read_text(const char* text, Text at, char** end) {
   const char* p = text;
   char c = at(p);
+  bool negative = false;
   if (__builtin_expect(!is_digit(c), 0)) {
     while (is_standard_space(c)) c = at(++p);
-    if (!is_digit(c)) return read_signed<T>(text, p, at, end);
+    if (!is_digit(c)) {
+      negative = c == '-';
+      if (!(negative || c == '+') || !is_digit(at(p + 1)) ||
+          ((*__ctype_b_loc())[(unsigned char)c] & (unsigned short)_ISspace) != 0)
+        return read_signed<T>(text, p, at, end);
+      c = at(++p);
+    }
   }
-  if (__builtin_expect(c == '0', 0) && is_letter(at(p + 1), 'x')) return read_hex<T>(p + 1, p + 2, false, at, end);
-  return read_decimal<T>(p, false, at, end);
+  if (__builtin_expect(c == '0', 0) && is_letter(at(p + 1), 'x')) return read_hex<T>(p + 1, p + 2, negative, at, end);
+  return read_decimal<T>(p, negative, at, end);
 }
 
 // The counted text's end: text + length, or the end of the address space when the
