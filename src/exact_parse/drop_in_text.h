@@ -346,50 +346,59 @@ __attribute__((noinline)) T read_hex(const char* zero, const char* p, bool negat
   return v;
 }
 
-// A decimal number from p, at a digit or at a point before a digit.
+// A decimal number from p, at a digit or at a point before a digit. The parts stay in
+// locals; the decimal_number is assembled only for the out-of-line roads.
 template <class T, class Text>
 NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** end) {
   while (at(p) == '0') ++p;
-  decimal_number n;
   uint64_t w = 0;  // the digits as an integer, while there are at most 19
-  n.integer = p;
+  const char* const integer = p;
   p = at.take_digits(p, w);
-  n.integer_count = size_t(p - n.integer);
-  n.fraction = p;
-  n.fraction_count = 0;
-  n.exponent = 0;
-  n.negative = negative;
-  bool zero = n.integer_count == 0;
+  const size_t integer_count = size_t(p - integer);
+  const char* fraction = p;
+  size_t fraction_count = 0;
+  int64_t exponent = 0;
+  bool zero = integer_count == 0;
   char c = at(p);
   // the locale's point cannot start with the zero byte: a text ending here needs no look
   if (c != '\0') {
     size_t k = point_at(p, at, locale_point());
     if (k != 0) {
       p += k;
-      n.fraction = p;
+      fraction = p;
       if (zero) {
         while (at(p) == '0') ++p;
         zero = !is_digit(at(p));
       }
       p = at.take_digits(p, w);
-      n.fraction_count = size_t(p - n.fraction);
+      fraction_count = size_t(p - fraction);
       c = at(p);
     }
     if (is_letter(c, 'e')) {
       const char* q = p + 1;
-      if (read_exponent(q, at, n.exponent)) p = q;
+      if (read_exponent(q, at, exponent)) p = q;
     }
   }
   store_end(end, p);
   if (zero) return special<T>::zero(negative);
+  auto number_of = [=] {
+    decimal_number n;
+    n.integer = integer;
+    n.integer_count = integer_count;
+    n.fraction = fraction;
+    n.fraction_count = fraction_count;
+    n.exponent = exponent;
+    n.negative = negative;
+    return n;
+  };
   bool range_error = false;
   T v;
   // Up to 19 digits the core's short road takes the digits' value as scanned (the zeros
   // after the point count, each a factor 10 in w); longer texts go out of line.
-  if (__builtin_expect(n.integer_count + n.fraction_count <= 19, 1))
-    v = decimal_to_binary_short<T>(n, w, n.exponent - int64_t(n.fraction_count), range_error);
+  if (__builtin_expect(integer_count + fraction_count <= 19, 1))
+    v = decimal_to_binary_short<T>(negative, w, exponent - int64_t(fraction_count), number_of, range_error);
   else
-    v = convert(n, range_error, static_cast<T*>(nullptr));
+    v = convert(number_of(), range_error, static_cast<T*>(nullptr));
   if (__builtin_expect(range_error, 0)) set_erange();
   return v;
 }
