@@ -107,17 +107,34 @@ struct counted {
     while (p != limit && is_digit(*p)) ++p;
     return p;
   }
+  // The eight digits' value (the first the most significant): pairs, quadruples, then
+  // the whole, one multiplication each.
+  static NCV_ALWAYS_INLINE uint32_t eight_digit_value(uint64_t x) {
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
+    return uint32_t(x * 10000 + (x >> 32));
+  }
+  // With eight bytes left or more, whole words: the digits of a word that holds a
+  // non-digit end at its first one (the lowest flagged byte: borrows and carries run
+  // only upward from a non-digit byte), and join w in one step, shifted to the top of
+  // the word so that the bytes below them count as leading zeros.
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    static constexpr uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     while (limit - p >= 8) {
       uint64_t x;
       __builtin_memcpy(&x, p, 8);
-      if (((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080) break;
-      // the eight digits' value: pairs, quadruples, then the whole, one multiplication each
+      const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
       x -= 0x3030303030303030;
-      x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
-      x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
-      w = w * 100000000 + uint32_t(x * 10000 + (x >> 32));
-      p += 8;
+      if (bad == 0) {
+        w = w * 100000000 + eight_digit_value(x);
+        p += 8;
+        continue;
+      }
+      // the digits before the first non-digit, from the lowest flag alone (bsr: the
+      // library keeps to instructions that every x86-64 processor has)
+      const int n = (63 - __builtin_clzll(bad & (0 - bad))) >> 3;
+      if (n != 0) w = w * pow10[n] + eight_digit_value(x << (64 - 8 * n));
+      return p + n;
     }
     for (unsigned d; p != limit && (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
     return p;
