@@ -35,6 +35,18 @@ NCV_ALWAYS_INLINE direction sse_direction() {
   return direction((csr >> 13) & 3);
 }
 
+// The same field without a look at the register: two sums on the SSE unit that round
+// apart in each direction. 1 + 3/4 of the unit in the last place of 1 gives 1 only
+// downward and toward zero; -1 - the same gives -1 only upward and toward zero. Reading
+// MXCSR (stmxcsr) stalls the pipeline for several cycles, these sums do not; the price
+// is the inexact flag, which the sums raise (a conversion that takes this road is
+// inexact, as glibc's raises it, unless its value is a double).
+NCV_ALWAYS_INLINE direction sse_direction_by_sums() {
+  const double one = opaque(1.0), three_quarters = opaque(0x1.8p-53);
+  const double above = one + three_quarters, below = -one - three_quarters;
+  return direction(unsigned(above == 1.0) | unsigned(below == -1.0) << 1);
+}
+
 NCV_ALWAYS_INLINE direction x87_direction() {
   uint16_t cw;
   __asm__ volatile("fnstcw %0" : "=m"(cw));
@@ -55,6 +67,7 @@ struct ieee_target {
   static constexpr int min_exponent = 1 - Layout::bias;
   static constexpr int max_exponent = Layout::bias;
   static NCV_ALWAYS_INLINE direction current() { return sse_direction(); }
+  static NCV_ALWAYS_INLINE direction current_by_sums() { return sse_direction_by_sums(); }
   // m < 2^precision: a normal significand with its leading bit for field >= 1, a
   // subnormal one (which may have carried into the leading bit) for field 0. The
   // leading bit then adds one to the field.

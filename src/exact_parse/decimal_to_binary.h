@@ -207,14 +207,17 @@ NCV_ALWAYS_INLINE bool narrow_significand(uint64_t w, int64_t q, bool truncated,
     reach = (uint64_t(1) << z) + 3;
   }
   for (int step = 0;; ++step) {
-    const int up = int(1 - (x >> 127));  // x >= 2^126
-    const u128 xn = x << up;
-    const uint64_t h = uint64_t(xn >> 64) + bias;
+    // the upper word of x normalised (x >= 2^126: at most one shift), without a
+    // general 128-bit shift nor a branch
+    const uint64_t x1 = uint64_t(x >> 64), x0 = uint64_t(x);
+    const int up = int(1 - (x1 >> 63));
+    const uint64_t top = x1 << up | (x0 >> 63 & uint64_t(up));
+    const uint64_t h = top + bias;
     const uint64_t hr = h + (reach << up);
     if (hr > h && (h >> (spacing - 64)) == (hr >> (spacing - 64)) && (h & below) != 0) {
       const int64_t binade = int64_t(binary_exponent_of_pow10(int(q))) + 64 - z - up;
       if (binade < tr::min_exponent || binade > tr::max_exponent) return false;
-      result = round_inexact_normal<T>(d, negative, uint64_t(xn >> 64), binade, range_error);
+      result = round_inexact_normal<T>(d, negative, top, binade, range_error);
       return true;
     }
     if (step == 1) return false;
@@ -382,24 +385,27 @@ T decimal_to_binary_rest(const decimal_number& number, bool& range_error);
 // decimal_to_binary_all, which takes everything else (out of line).
 //
 // decimal_to_binary_short is that road for a reader that accumulates the digits while
-// it scans them: w = the digits of number as an integer and q = number.exponent -
-// number.fraction_count, for number.integer_count + number.fraction_count <= 19.
-template <class T>
-NCV_ALWAYS_INLINE T decimal_to_binary_short(const decimal_number& number, uint64_t w, int64_t q, bool& range_error) {
+// it scans them: w = the digits of the number as an integer and q = its exponent minus
+// its count of fraction digits, for at most 19 digits in all. number_of() gives the
+// decimal_number for the out-of-line roads only, so that a reader keeps its parts in
+// registers on the inline ones.
+template <class T, class Number>
+NCV_ALWAYS_INLINE T decimal_to_binary_short(bool negative, uint64_t w, int64_t q, Number number_of,
+                                            bool& range_error) {
   using lim = decimal_limits<T>;
   using tr = target<T>;
   if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
     T x = T(w);
-    if (number.negative) x = -x;
+    if (negative) x = -x;
     return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
   }
   if constexpr (tr::precision <= 53) {
     T result;
     if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
-        narrow_significand<T>(w, q, false, tr::current(), number.negative, result, range_error))
+        narrow_significand<T>(w, q, false, tr::current_by_sums(), negative, result, range_error))
       return result;
   }
-  return decimal_to_binary_rest<T>(number, range_error);
+  return decimal_to_binary_rest<T>(number_of(), range_error);
 }
 
 template <class T>
@@ -407,7 +413,8 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
   if (__builtin_expect(number.integer_count + number.fraction_count <= 19, 1)) {
     const uint64_t w =
         append_digits(append_digits(0, number.integer, number.integer_count), number.fraction, number.fraction_count);
-    return decimal_to_binary_short<T>(number, w, number.exponent - int64_t(number.fraction_count), range_error);
+    return decimal_to_binary_short<T>(number.negative, w, number.exponent - int64_t(number.fraction_count),
+                                      [&] { return number; }, range_error);
   }
   return decimal_to_binary_rest<T>(number, range_error);
 }

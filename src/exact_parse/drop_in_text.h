@@ -61,10 +61,31 @@ struct terminated {
     __asm__("" : "+r"(p));
     return p;
   }
-  // The same, appending each digit to w (which wraps beyond 19 digits).
+  // The same, appending each digit to w (which wraps beyond 19 digits). Four digits
+  // join w in one step, w x 10^4 + their value: one multiplication on the chain of
+  // dependent steps instead of four (the value modulo 2^64 is that of four single
+  // steps).
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
-    for (unsigned d; (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
-    return p;
+    for (;; p += 4) {
+      const unsigned d0 = digit_value(p[0]);
+      if (d0 >= 10) return p;
+      const unsigned d1 = digit_value(p[1]);
+      if (d1 >= 10) {
+        w = w * 10 + d0;
+        return p + 1;
+      }
+      const unsigned d2 = digit_value(p[2]);
+      if (d2 >= 10) {
+        w = w * 100 + (d0 * 10 + d1);
+        return p + 2;
+      }
+      const unsigned d3 = digit_value(p[3]);
+      if (d3 >= 10) {
+        w = w * 1000 + (d0 * 100 + d1 * 10 + d2);
+        return p + 3;
+      }
+      w = w * 10000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+    }
   }
 };
 
@@ -86,17 +107,34 @@ struct counted {
     while (p != limit && is_digit(*p)) ++p;
     return p;
   }
+  // The eight digits' value (the first the most significant): pairs, quadruples, then
+  // the whole, one multiplication each.
+  static NCV_ALWAYS_INLINE uint32_t eight_digit_value(uint64_t x) {
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
+    return uint32_t(x * 10000 + (x >> 32));
+  }
+  // With eight bytes left or more, whole words: the digits of a word that holds a
+  // non-digit end at its first one (the lowest flagged byte: borrows and carries run
+  // only upward from a non-digit byte), and join w in one step, shifted to the top of
+  // the word so that the bytes below them count as leading zeros.
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    static constexpr uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     while (limit - p >= 8) {
       uint64_t x;
       __builtin_memcpy(&x, p, 8);
-      if (((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080) break;
-      // the eight digits' value: pairs, quadruples, then the whole, one multiplication each
+      const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
       x -= 0x3030303030303030;
-      x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
-      x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
-      w = w * 100000000 + uint32_t(x * 10000 + (x >> 32));
-      p += 8;
+      if (bad == 0) {
+        w = w * 100000000 + eight_digit_value(x);
+        p += 8;
+        continue;
+      }
+      // the digits before the first non-digit, from the lowest flag alone (bsr: the
+      // library keeps to instructions that every x86-64 processor has)
+      const int n = (63 - __builtin_clzll(bad & (0 - bad))) >> 3;
+      if (n != 0) w = w * pow10[n] + eight_digit_value(x << (64 - 8 * n));
+      return p + n;
     }
     for (unsigned d; p != limit && (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
     return p;
@@ -325,50 +363,59 @@ __attribute__((noinline)) T read_hex(const char* zero, const char* p, bool negat
   return v;
 }
 
-// A decimal number from p, at a digit or at a point before a digit.
+// A decimal number from p, at a digit or at a point before a digit. The parts stay in
+// locals; the decimal_number is assembled only for the out-of-line roads.
 template <class T, class Text>
 NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** end) {
   while (at(p) == '0') ++p;
-  decimal_number n;
   uint64_t w = 0;  // the digits as an integer, while there are at most 19
-  n.integer = p;
+  const char* const integer = p;
   p = at.take_digits(p, w);
-  n.integer_count = size_t(p - n.integer);
-  n.fraction = p;
-  n.fraction_count = 0;
-  n.exponent = 0;
-  n.negative = negative;
-  bool zero = n.integer_count == 0;
+  const size_t integer_count = size_t(p - integer);
+  const char* fraction = p;
+  size_t fraction_count = 0;
+  int64_t exponent = 0;
+  bool zero = integer_count == 0;
   char c = at(p);
   // the locale's point cannot start with the zero byte: a text ending here needs no look
   if (c != '\0') {
     size_t k = point_at(p, at, locale_point());
     if (k != 0) {
       p += k;
-      n.fraction = p;
+      fraction = p;
       if (zero) {
         while (at(p) == '0') ++p;
         zero = !is_digit(at(p));
       }
       p = at.take_digits(p, w);
-      n.fraction_count = size_t(p - n.fraction);
+      fraction_count = size_t(p - fraction);
       c = at(p);
     }
     if (is_letter(c, 'e')) {
       const char* q = p + 1;
-      if (read_exponent(q, at, n.exponent)) p = q;
+      if (read_exponent(q, at, exponent)) p = q;
     }
   }
   store_end(end, p);
   if (zero) return special<T>::zero(negative);
+  auto number_of = [=] {
+    decimal_number n;
+    n.integer = integer;
+    n.integer_count = integer_count;
+    n.fraction = fraction;
+    n.fraction_count = fraction_count;
+    n.exponent = exponent;
+    n.negative = negative;
+    return n;
+  };
   bool range_error = false;
   T v;
   // Up to 19 digits the core's short road takes the digits' value as scanned (the zeros
   // after the point count, each a factor 10 in w); longer texts go out of line.
-  if (__builtin_expect(n.integer_count + n.fraction_count <= 19, 1))
-    v = decimal_to_binary_short<T>(n, w, n.exponent - int64_t(n.fraction_count), range_error);
+  if (__builtin_expect(integer_count + fraction_count <= 19, 1))
+    v = decimal_to_binary_short<T>(negative, w, exponent - int64_t(fraction_count), number_of, range_error);
   else
-    v = convert(n, range_error, static_cast<T*>(nullptr));
+    v = convert(number_of(), range_error, static_cast<T*>(nullptr));
   if (__builtin_expect(range_error, 0)) set_erange();
   return v;
 }
@@ -398,16 +445,25 @@ __attribute__((noinline)) T read_signed(const char* text, const char* p, Text at
 // In every locale the digits are not white space (isspace excludes what isalnum
 // accepts), so a text that reaches a digit over standard white space alone needs no
 // look at the locale's classes.
+// A sign followed by a digit is read here too (half of all numbers are negative), once
+// the locale's classes say that the sign byte is not white space.
 template <class T, class Text>
 NCV_ALWAYS_INLINE T read_text(const char* text, Text at, char** end) {
   const char* p = text;
   char c = at(p);
+  bool negative = false;
   if (__builtin_expect(!is_digit(c), 0)) {
     while (is_standard_space(c)) c = at(++p);
-    if (!is_digit(c)) return read_signed<T>(text, p, at, end);
+    if (!is_digit(c)) {
+      negative = c == '-';
+      if (!(negative || c == '+') || !is_digit(at(p + 1)) ||
+          ((*__ctype_b_loc())[(unsigned char)c] & (unsigned short)_ISspace) != 0)
+        return read_signed<T>(text, p, at, end);
+      c = at(++p);
+    }
   }
-  if (__builtin_expect(c == '0', 0) && is_letter(at(p + 1), 'x')) return read_hex<T>(p + 1, p + 2, false, at, end);
-  return read_decimal<T>(p, false, at, end);
+  if (__builtin_expect(c == '0', 0) && is_letter(at(p + 1), 'x')) return read_hex<T>(p + 1, p + 2, negative, at, end);
+  return read_decimal<T>(p, negative, at, end);
 }
 
 // The counted text's end: text + length, or the end of the address space when the
