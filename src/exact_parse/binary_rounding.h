@@ -8,11 +8,10 @@
 // - underflow: the result is inexact and tiny, tininess detected after rounding (as x86
 //   glibc does): the value rounded to the target's precision with an unbounded exponent
 //   is below the smallest normal value.
-// The rounding is made in integers; the direction is read from the control register of
-// the unit that computes in the target type (MXCSR for float and double, the x87
-// control word for long double), the register that processor arithmetic on the same
-// type would follow. Overflow and ERANGE underflow also raise the processor's flags,
-// by the products glibc uses.
+// The rounding is made in integers; the direction is read from the x87 control word, as
+// glibc's parsers read it for every type (the exact-operand road, one SSE operation,
+// follows MXCSR; fesetround sets the two alike). Overflow and ERANGE underflow also
+// raise the processor's flags, by the products glibc uses.
 #ifndef NCV_EXACT_PARSE_BINARY_ROUNDING_H
 #define NCV_EXACT_PARSE_BINARY_ROUNDING_H
 
@@ -29,24 +28,11 @@ using u128 = unsigned __int128;
 // The rounding-control field of both registers: 0 nearest, 1 down, 2 up, 3 toward zero.
 enum direction : unsigned { to_nearest = 0, downward = 1, upward = 2, toward_zero = 3 };
 
-NCV_ALWAYS_INLINE direction sse_direction() {
-  uint32_t csr;
-  __asm__ volatile("stmxcsr %0" : "=m"(csr));
-  return direction((csr >> 13) & 3);
-}
-
-// The same field without a look at the register: two sums on the SSE unit that round
-// apart in each direction. 1 + 3/4 of the unit in the last place of 1 gives 1 only
-// downward and toward zero; -1 - the same gives -1 only upward and toward zero. Reading
-// MXCSR (stmxcsr) stalls the pipeline for several cycles, these sums do not; the price
-// is the inexact flag, which the sums raise (a conversion that takes this road is
-// inexact, as glibc's raises it, unless its value is a double).
-NCV_ALWAYS_INLINE direction sse_direction_by_sums() {
-  const double one = opaque(1.0), three_quarters = opaque(0x1.8p-53);
-  const double above = one + three_quarters, below = -one - three_quarters;
-  return direction(unsigned(above == 1.0) | unsigned(below == -1.0) << 1);
-}
-
+// The caller's direction as glibc's parsers read it, from the x87 control word, for
+// every type: fesetround sets it and MXCSR alike. Reading MXCSR instead (stmxcsr)
+// stalls the pipeline for several cycles on some processors, and finding the direction
+// by two inexact sums would raise the inexact flag where glibc does not; fnstcw does
+// neither.
 NCV_ALWAYS_INLINE direction x87_direction() {
   uint16_t cw;
   __asm__ volatile("fnstcw %0" : "=m"(cw));
@@ -66,8 +52,7 @@ struct ieee_target {
   static constexpr int precision = Layout::fraction_bits + 1;
   static constexpr int min_exponent = 1 - Layout::bias;
   static constexpr int max_exponent = Layout::bias;
-  static NCV_ALWAYS_INLINE direction current() { return sse_direction(); }
-  static NCV_ALWAYS_INLINE direction current_by_sums() { return sse_direction_by_sums(); }
+  static NCV_ALWAYS_INLINE direction current() { return x87_direction(); }
   // m < 2^precision: a normal significand with its leading bit for field >= 1, a
   // subnormal one (which may have carried into the leading bit) for field 0. The
   // leading bit then adds one to the field.

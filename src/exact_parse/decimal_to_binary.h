@@ -402,7 +402,7 @@ NCV_ALWAYS_INLINE T decimal_to_binary_short(bool negative, uint64_t w, int64_t q
   if constexpr (tr::precision <= 53) {
     T result;
     if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
-        narrow_significand<T>(w, q, false, tr::current_by_sums(), negative, result, range_error))
+        narrow_significand<T>(w, q, false, tr::current(), negative, result, range_error))
       return result;
   }
   return decimal_to_binary_rest<T>(number_of(), range_error);
