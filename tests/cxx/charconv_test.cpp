@@ -284,8 +284,9 @@ template <class T>
 void directed_precision_sample(uint64_t salt) {
   NUMTEXT_SEED_TRACE();
   test::rng g(salt);
-  static const char* const spec[3][3] = {{"%.*g", "%.*e", "%.*f"}, {"%.*g", "%.*e", "%.*f"},
-                                         {"%.*Lg", "%.*Le", "%.*Lf"}};
+  // printf's conversion for each of kFormats, for float and double and for long double
+  static const char* const printf_formats[3] = {"%.*g", "%.*e", "%.*f"};
+  static const char* const long_double_formats[3] = {"%.*Lg", "%.*Le", "%.*Lf"};
   for (uint64_t i = 0, n = samples(6000); i < n; ++i) {
     T v = random_float<T>(g);
     int k = int(g.range(0, 2));
@@ -297,9 +298,9 @@ void directed_precision_sample(uint64_t salt) {
       char want[512];
       int n1;
       if constexpr (std::is_same_v<T, long double>)
-        n1 = snprintf(want, sizeof want, spec[2][k], p, v);
+        n1 = snprintf(want, sizeof want, long_double_formats[k], p, v);
       else
-        n1 = snprintf(want, sizeof want, spec[0][k], p, double(v));
+        n1 = snprintf(want, sizeof want, printf_formats[k], p, double(v));
       char got[512];
       std::to_chars_result r = numtext::to_chars(got, got + sizeof got, v, f, p);
       ASSERT_EQ(r.ec, std::errc());
