@@ -2,8 +2,21 @@
 // The long double formatters. Every value goes to libc's print, whose "L" conversions
 // read the x87 80-bit extended format; the precision argument passes unchanged (libc
 // reads a negative one as 6). The two disciplines are those of the delegation.
-#include "float_format/delegate.h"
+#include "float_format/long_double_format.h"
+
 #include "numtext.h"
+
+namespace ncv {
+
+template <discipline D>
+int32_t format_long_double(char* buf, size_t cap, conversion c, int32_t precision, long double value) {
+  return delegate_print<D>(buf, cap, c, precision, value);
+}
+
+template int32_t format_long_double<discipline::copy>(char*, size_t, conversion, int32_t, long double);
+template int32_t format_long_double<discipline::terminated>(char*, size_t, conversion, int32_t, long double);
+
+}  // namespace ncv
 
 // X(name, conversion, discipline)
 #define NCV_LONG_DOUBLE_FORMATTERS(X)                      \
@@ -16,6 +29,6 @@
 
 #define NCV_DEFINE_LONG_DOUBLE_FORMATTER(name, conv, disc)                              \
   NCV_EXPORT int32_t name(char* buf, size_t cap, int32_t precision, long double value) { \
-    return ncv::delegate_print<ncv::discipline::disc>(buf, cap, ncv::conversion::conv, precision, value); \
+    return ncv::format_long_double<ncv::discipline::disc>(buf, cap, ncv::conversion::conv, precision, value); \
   }
 NCV_LONG_DOUBLE_FORMATTERS(NCV_DEFINE_LONG_DOUBLE_FORMATTER)
