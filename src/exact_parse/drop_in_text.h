@@ -3,8 +3,9 @@
 // byte. White space of the locale, one sign, then a decimal number (digits, the locale's
 // decimal point, digits, an exponent after 'e'), a hexadecimal number ("0x", hex digits,
 // the point, hex digits, a binary exponent after 'p'), or a word ("inf", "infinity",
-// "nan", "nan(chars)" in any case). The reader only finds the parts of the number; the
-// correctly rounded conversion is the exact core's (exact_core.h).
+// "nan", "nan(chars)" in any ASCII case, whatever the locale). The reader only finds
+// the parts of the number; the correctly rounded conversion is the exact core's
+// (exact_core.h).
 //
 // One procedure reads both text forms. A Text says where the text ends: a zero-
 // terminated text at its zero byte, a counted one also at its length; every byte is
@@ -26,7 +27,8 @@ namespace ncv::exact {
 
 NCV_ALWAYS_INLINE unsigned digit_value(char c) { return unsigned((unsigned char)c) - '0'; }
 NCV_ALWAYS_INLINE bool is_digit(char c) { return digit_value(c) < 10; }
-// 'E' and 'e' alike (the one other byte with the same low bits is not a letter).
+// A lower-case ASCII letter in either case, as the C locale folds it: c | 0x20 is the
+// letter for the letter and its capital alone.
 NCV_ALWAYS_INLINE bool is_letter(char c, char lower) { return (unsigned char)(c | 0x20) == (unsigned char)lower; }
 // The value of a hexadecimal digit, or 16 and more for any other byte.
 NCV_ALWAYS_INLINE unsigned hex_value(char c) {
@@ -222,14 +224,13 @@ NCV_ALWAYS_INLINE void store_end(char** end, const char* p) {
   if (end) *end = const_cast<char*>(p);
 }
 
-// Case-insensitive match of a lower-case word at p, by the locale's tolower as
-// strncasecmp compares; stops at the first byte that differs (the zero byte always
-// does).
+// Match of a lower-case ASCII word at p in either case, ASCII case folding alone as
+// glibc's parsers match their words whatever the locale (in Turkish, 'I' does not lower
+// to 'i'); stops at the first byte that differs (the zero byte always does).
 template <class Text>
 NCV_ALWAYS_INLINE bool word_at(const char* p, Text at, const char* word, size_t n) {
-  const int32_t* lower = *__ctype_tolower_loc();
   for (size_t i = 0; i < n; ++i)
-    if (lower[(unsigned char)at(p + i)] != lower[(unsigned char)word[i]]) return false;
+    if (!is_letter(at(p + i), word[i])) return false;
   return true;
 }
 
