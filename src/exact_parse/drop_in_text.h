@@ -92,12 +92,19 @@ struct terminated {
 };
 
 // The first bytes of a text up to `limit`: the byte at the limit reads as a zero byte
-// and is never loaded.
+// and is never loaded. The caller may pass a length beyond the text's zero byte, which
+// then ends it: the bytes after it may not exist. Bytes are loaded one at a time, each
+// after the one before it was part of the number, except by the eight-byte word reads
+// of the digit runs, which end at `words`: the limit, or the end of the page of the
+// text's first byte when the limit lies beyond it. A word read then stays within that
+// page, which holds a byte already read, and cannot fault whatever follows a zero byte
+// inside it.
 struct counted {
   const char* limit;
+  const char* words;  // <= limit, within the text's first page
   NCV_ALWAYS_INLINE char operator()(const char* p) const { return p != limit ? *p : '\0'; }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
-    while (limit - p >= 8) {
+    while (words - p >= 8) {
       uint64_t w;
       __builtin_memcpy(&w, p, 8);
       // a byte below '0' sets its top bit in w - '0...', a byte above '9' in
@@ -122,7 +129,7 @@ struct counted {
   // the word so that the bytes below them count as leading zeros.
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
     static constexpr uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    while (limit - p >= 8) {
+    while (words - p >= 8) {
       uint64_t x;
       __builtin_memcpy(&x, p, 8);
       const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
@@ -468,10 +475,13 @@ NCV_ALWAYS_INLINE T read_text(const char* text, Text at, char** end) {
 }
 
 // The counted text's end: text + length, or the end of the address space when the
-// length runs beyond it (a length of SIZE_MAX reads up to the zero byte).
+// length runs beyond it (a length of SIZE_MAX reads up to the zero byte); and the end of
+// its word reads. 4096 bytes: the smallest page of x86-64.
 NCV_ALWAYS_INLINE counted counted_text(const char* text, size_t length) {
-  uintptr_t start = uintptr_t(text), room = ~start;
-  return counted{reinterpret_cast<const char*>(start + (length < room ? length : room))};
+  const uintptr_t start = uintptr_t(text), room = ~start;
+  const uintptr_t limit = start + (length < room ? length : room);
+  const uintptr_t page_end = (start | 4095) + 1;  // 0 in the last page: no word reads
+  return counted{reinterpret_cast<const char*>(limit), reinterpret_cast<const char*>(limit < page_end ? limit : page_end)};
 }
 
 }  // namespace ncv::exact
