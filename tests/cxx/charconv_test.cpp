@@ -26,6 +26,7 @@
 #include "support/guard.h"
 #include "support/random.h"
 #include "support/rounding.h"
+#include "support/x87.h"
 
 #ifndef NUMTEXT_SWEEP_SCALE
 #define NUMTEXT_SWEEP_SCALE 1
@@ -646,6 +647,33 @@ void directed_from_chars_sample(uint64_t salt) {
         ASSERT_TRUE(std::isnan(got)) << text;
       else
         ASSERT_EQ(bits_of(got), bits_of(want)) << text << " direction " << d;
+    }
+  }
+}
+
+// The x87 precision field at 24 or 53 bits does not reach long double from_chars: the
+// results are libstdc++'s at 64 bits, and the control word comes back as it was.
+TEST(CxxFromChars, LongDoubleWhateverTheX87Precision) {
+  NUMTEXT_SEED_TRACE();
+  test::rng g(64);
+  for (uint64_t i = 0, n = samples(3000); i < n; ++i) {
+    std::string text = i == 0 ? "0.1" : i == 1 ? "9223372036854775809" : random_float_text<long double>(g);
+    long double want = 77;
+    std::from_chars_result s = std::from_chars(text.data(), text.data() + text.size(), want);
+    for (int bits : {53, 24}) {
+      long double got = 77;
+      std::from_chars_result r;
+      uint16_t set, after;
+      {
+        test::x87_precision_guard pc(bits);
+        set = test::x87_control_word();
+        r = numtext::from_chars(text.data(), text.data() + text.size(), got);
+        after = test::x87_control_word();
+      }
+      ASSERT_EQ(after, set) << text;
+      ASSERT_EQ(r.ec, s.ec) << text << " at " << bits << " bits";
+      ASSERT_EQ(r.ptr, s.ptr) << text << " at " << bits << " bits";
+      ASSERT_EQ(bits_of(got), bits_of(want)) << text << " at " << bits << " bits";
     }
   }
 }
