@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The x87 control word's precision field does not reach the results: with it at 24,
+// Processor state that a caller may leave behind does not reach the results.
+// The x87 control word's precision field: with it at 24,
 // 53 or 64 bits, in every rounding direction, the drop-in parsers give what glibc's
 // strtof, strtod and strtold give at the default 64 bits (value, end pointer, errno),
 // zero-terminated and counted, and leave the control word as they found it. (glibc's
@@ -73,5 +74,37 @@ TEST(DropInX87Precision, FixedTextsLongDouble) { fixed_texts<long double>(); }
 TEST(DropInX87Precision, RandomTextsLongDouble) { random_texts<long double>(91, 20000); }
 TEST(DropInX87Precision, RandomTextsDouble) { random_texts<double>(92, 5000); }
 TEST(DropInX87Precision, RandomTextsFloat) { random_texts<float>(93, 5000); }
+
+// MXCSR's flush-to-zero and denormals-are-zero bits: subnormal results, the smallest
+// subnormal of a value below half of it rounded away from zero, and ERANGE are those
+// without them, in every direction. (glibc gives +-0 upward or downward for values
+// below half the smallest subnormal under flush-to-zero.)
+template <class T>
+void same_under_flush_to_zero(const char* const* tiny, size_t count) {
+  const size_t n = test::value_bytes<T>;
+  for (size_t i = 0; i < count; ++i) {
+    for (int dir : test::directions) {
+      test::rounding_guard d(dir);
+      const test::outcome want = test::drop_in<T>(tiny[i]);
+      const unsigned mxcsr = __builtin_ia32_stmxcsr();
+      __builtin_ia32_ldmxcsr(mxcsr | 0x8040);  // flush-to-zero, denormals-are-zero
+      const test::outcome got = test::drop_in<T>(tiny[i]);
+      __builtin_ia32_ldmxcsr(mxcsr);
+      EXPECT_TRUE(got == want) << "\"" << tiny[i] << "\" " << test::direction_name(dir) << ": "
+                               << test::describe(want, n) << ", under flush-to-zero " << test::describe(got, n);
+    }
+  }
+}
+
+TEST(DropInFlushToZero, SubnormalAndTinyResults) {
+  const char* const tiny[] = {"1e-400", "-1e-400", "1e-50", "-1e-50", "3e-324", "2.4703282292062327e-324",
+                               "1e-310", "-1e-310", "1e-40", "-1e-40", "1e-45", "7e-46", "0x1p-1075",
+                               "0x1.8p-1074", "0x1p-150", "2.2250738585072011e-308", "1.1754942e-38", "1e-4950",
+                               "-3.6e-4951", "1e-5000"};
+  const size_t count = sizeof tiny / sizeof *tiny;
+  same_under_flush_to_zero<float>(tiny, count);
+  same_under_flush_to_zero<double>(tiny, count);
+  same_under_flush_to_zero<long double>(tiny, count);
+}
 
 }  // namespace
