@@ -82,7 +82,7 @@ NCV_ALWAYS_INLINE bool exact_operands_round() {
   if constexpr (target<T>::precision < 64)
     return true;
   else
-    return x87_full_precision();
+    return __builtin_expect(x87_full_precision(), 1);
 }
 
 // The significant digits and the decimal exponent of their last one.
