@@ -11,6 +11,10 @@
 #include "exact_parse/oracle.h"
 #include "support/x87.h"
 
+#ifndef NUMTEXT_SWEEP_SCALE
+#define NUMTEXT_SWEEP_SCALE 1
+#endif
+
 namespace {
 
 template <class T>
@@ -62,7 +66,7 @@ void random_texts(uint64_t salt, uint64_t count) {
   NUMTEXT_SEED_TRACE();
   test::rng r(salt);
   int failures = 0;
-  for (uint64_t i = 0; i < test::scaled(count) && failures < 10; ++i) {
+  for (uint64_t i = 0; i < test::scaled(count * NUMTEXT_SWEEP_SCALE) && failures < 10; ++i) {
     std::string text = test::any_text(r, test::format_of<T>());
     failures += same_at_every_precision<T>(text);
   }
