@@ -481,7 +481,8 @@ NCV_ALWAYS_INLINE counted counted_text(const char* text, size_t length) {
   const uintptr_t start = uintptr_t(text), room = ~start;
   const uintptr_t limit = start + (length < room ? length : room);
   const uintptr_t page_end = (start | 4095) + 1;  // 0 in the last page: no word reads
-  return counted{reinterpret_cast<const char*>(limit), reinterpret_cast<const char*>(limit < page_end ? limit : page_end)};
+  return counted{reinterpret_cast<const char*>(limit),
+                 reinterpret_cast<const char*>(limit < page_end ? limit : page_end)};
 }
 
 }  // namespace ncv::exact
