@@ -25,6 +25,10 @@ int same_at_every_precision(const std::string& text) {
   for (int dir : test::directions) {
     test::rounding_guard d(dir);
     const test::outcome want = test::glibc<T>(text.c_str());
+    // where glibc's hexadecimal reading is not correctly rounded, the correctly rounded
+    // outcome (see exact_hex_outcome)
+    test::outcome exact;
+    const bool modelled = test::exact_hex_outcome<T>(text, exact);
     for (int bits : test::x87_precisions) {
       test::outcome got, counted;
       uint16_t before, after;
@@ -35,7 +39,8 @@ int same_at_every_precision(const std::string& text) {
         counted = test::drop_in_counted<T>(padded.data(), text.size());
         after = test::x87_control_word();
       }
-      if (got == want && counted == want && before == after) continue;
+      const bool same = (got == want && counted == want) || (modelled && got == exact && counted == exact);
+      if (same && before == after) continue;
       ++failures;
       ADD_FAILURE() << "\"" << test::printable(text) << "\" " << test::direction_name(dir) << ", x87 precision "
                     << bits << " bits: glibc at 64 bits " << test::describe(want, n) << ", zero-terminated "
