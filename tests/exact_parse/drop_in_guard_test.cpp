@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "exact_parse/oracle.h"
 #include "support/guard.h"
@@ -115,6 +117,45 @@ void zero_byte_before_the_length() {
 TEST(DropInGuard, ZeroByteBeforeTheLengthFloat) { zero_byte_before_the_length<float>(); }
 TEST(DropInGuard, ZeroByteBeforeTheLengthDouble) { zero_byte_before_the_length<double>(); }
 TEST(DropInGuard, ZeroByteBeforeTheLengthLongDouble) { zero_byte_before_the_length<long double>(); }
+
+// A digit run that crosses from one readable page into the next, its zero byte at the
+// end of the second, a protected page after it: with a length beyond the zero byte the
+// word reads stop at the end of the text's first page and the bytes after it are read
+// one at a time, up to the zero byte. Every start in the first page's last 40 bytes.
+template <class T>
+void digits_across_a_page() {
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  char* base = static_cast<char*>(mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(base, MAP_FAILED);
+  ASSERT_EQ(mprotect(base + 2 * page, page, PROT_NONE), 0);
+  test::rng r(7);
+  const size_t n = test::value_bytes<T>;
+  int failures = 0;
+  for (size_t before = 1; before <= 40 && failures < 10; ++before) {
+    char* text = base + page - before;
+    const size_t size = before + page - 1;  // the zero byte is the second page's last
+    for (size_t i = 0; i < size; ++i) text[i] = char('0' + r.range(0, 9));
+    if (before % 3 == 0) text[before + 2] = '.';
+    if (before % 5 == 0) memcpy(text + size - 4, "e-99", 4);
+    text[size] = '\0';
+    for (int dir : test::directions) {
+      test::rounding_guard d(dir);
+      const test::outcome want = test::glibc<T>(text);
+      for (size_t length : {size + 1, size_t(1) << 40, SIZE_MAX}) {
+        const test::outcome got = test::drop_in_counted<T>(text, length);
+        if (got == want) continue;
+        ++failures;
+        ADD_FAILURE() << before << " bytes in the first page, length " << length << " " << test::direction_name(dir)
+                      << ": glibc " << test::describe(want, n) << ", counted " << test::describe(got, n);
+      }
+    }
+  }
+  munmap(base, 3 * page);
+}
+
+TEST(DropInGuard, DigitsAcrossAPageFloat) { digits_across_a_page<float>(); }
+TEST(DropInGuard, DigitsAcrossAPageDouble) { digits_across_a_page<double>(); }
+TEST(DropInGuard, DigitsAcrossAPageLongDouble) { digits_across_a_page<long double>(); }
 
 // The reproducer: "1" and its zero byte as the last two readable bytes.
 TEST(DropInGuard, OneAndZeroByteAtThePageEnd) {
