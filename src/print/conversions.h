@@ -282,11 +282,17 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
     });
     return;
   }
-  rounded_decimal r = significant_digits(magnitude, P, negative);
+  int32_t k;
+  double hint;
+  uint64_t significand = core::binary64_to_decimal(magnitude, &k, &hint);
+  rounded_decimal r = round_to_digits(significand, k, hint, P, negative);
   digit_chars d = digits_of<18>(r.h, r.count);
   int32_t x = r.x;
   int32_t shown = keep ? P : significant_count(d);
   if (x < -4 || x >= P) {
+    // glibc's '#': a value that the rounding carries from the plain layout into the
+    // exponential one shows "1." and no zeros ("%#.2g" of 99.85 is "1.e+02")
+    if (keep && k < P && x >= P) shown = 1;
     int32_t decimals = shown - 1;
     bool point = decimals > 0 || keep;
     size_t elen = exponent_length(x);
@@ -442,7 +448,8 @@ NCV_ALWAYS_INLINE void hex_float(sink& out, const field& f, Value v, bool negati
     if (h.frac == 0) {
       h.fraction_digits = 0;
     } else {
-      int32_t trailing = __builtin_ctzll(h.frac) / 4;
+      // the lowest set bit's index by BSR (63 - clz) of the bit alone: baseline x86-64
+      int32_t trailing = (63 - __builtin_clzll(h.frac & (0 - h.frac))) / 4;
       h.frac >>= 4 * trailing;
       h.fraction_digits -= trailing;
     }
