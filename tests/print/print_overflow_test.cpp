@@ -14,6 +14,7 @@
 #include "numtext.h"
 
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#pragma GCC diagnostic ignored "-Wformat-overflow"
 
 namespace {
 
