@@ -476,6 +476,11 @@ NCV_ALWAYS_INLINE void hex_float(sink& out, const field& f, Value v, bool negati
   });
 }
 
+// A precision from which libc's print may find the text too long for its int result
+// (set_eoverflow): the call is libc's from the start, so that no errno of a native
+// attempt remains (glibc itself does not always set one there).
+inline constexpr int32_t long_precision = 1 << 30;
+
 // ---- Floats that libc's print (for now) covers: long double and the double
 // precisions beyond the native ones ----
 
@@ -567,7 +572,7 @@ NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, doub
       hex_float(out, f, magnitude, negative, upper, dir);
       return true;
   }
-  if (f.flags & alt) return false;
+  if ((f.flags & alt) || precision >= long_precision) return false;
   conversion style = style_of(c);
   return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
     return delegate_print<discipline::terminated>(b, n, style, precision, value);
@@ -594,9 +599,9 @@ NCV_ALWAYS_INLINE bool long_double_conversion(sink& out, const field& f, char c,
     hex_float(out, f, v, negative, upper, dir);
     return true;
   }
-  if (f.flags & alt) return false;
-  conversion style = style_of(c);
   int32_t precision = f.precision;
+  if ((f.flags & alt) || precision >= long_precision) return false;
+  conversion style = style_of(c);
   return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
     return format_long_double<discipline::terminated>(b, n, style, precision, value);
   });
