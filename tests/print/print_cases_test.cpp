@@ -20,8 +20,10 @@
 #include "numtext.h"
 
 // The calls hand glibc null strings and short buffers on purpose.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wformat-truncation"
 #pragma GCC diagnostic ignored "-Wformat-overflow"
+#endif
 #pragma GCC diagnostic ignored "-Wformat"
 #include "support/guard.h"
 #include "support/rounding.h"

@@ -13,8 +13,10 @@
 
 #include "numtext.h"
 
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wformat-truncation"
 #pragma GCC diagnostic ignored "-Wformat-overflow"
+#endif
 
 namespace {
 
