@@ -80,6 +80,18 @@ NCV_ALWAYS_INLINE bool read_number(const char*& p, int32_t* value) {
 // byte after the conversion character, or nullptr when the native road does not take
 // the specification.
 inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
+  // The common specification, a bare conversion ("%d", "%s", "%x"), in one step.
+  switch (*p) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': case 's': case 'c': case 'p': case 'o':
+      s->flags = 0;
+      s->width = 0;
+      s->precision = absent;
+      s->len = length::none;
+      s->conversion = *p;
+      return p + 1;
+    default:
+      break;
+  }
   uint8_t flags = 0;
   for (;; ++p) {
     switch (*p) {
