@@ -92,6 +92,16 @@ TEST(PrintCases, BadFormats) {
   same_as_glibc("[%00001d|%-0005d|%.0000003d]", 1, 2, 3);  // leading zeros are flags
 }
 
+// More conversions than the native road takes in one format: handed over, same text.
+TEST(PrintCases, ManyConversions) {
+  std::string format;
+  for (int i = 0; i < 40; ++i) format += "%%";
+  format += "%d|%s";
+  same_as_glibc(format.c_str(), 7, "x");
+  same_as_glibc("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34);
+}
+
 TEST(PrintCases, NullStringsAndPointers) {
   const char* none = nullptr;
   for (int p = -1; p <= 7; ++p) {
