@@ -26,6 +26,7 @@
 #endif
 #pragma GCC diagnostic ignored "-Wformat"
 #include "support/guard.h"
+#include "support/random.h"
 #include "support/rounding.h"
 
 namespace {
@@ -37,6 +38,10 @@ struct outcome {
 };
 
 constexpr int errno_before = 4321;
+
+// Every value, or under a scaled-down run (NUMTEXT_TEST_SCALE, the memcheck twin) every
+// stride-th.
+size_t stride() { return 4 / test::scaled(4); }
 
 int through_va_list(char* buf, size_t cap, const char* format, ...) {
   va_list ap;
@@ -138,7 +143,8 @@ TEST(PrintCases, ManyArgumentsOfEveryClass) {
 TEST(PrintCases, FloatingConversions) {
   const double values[] = {0.0, -0.0, 0.5, -1.5, 2.5, 99.85, 999999.5, 1e-5, 1e300, DBL_MAX, DBL_TRUE_MIN, DBL_MIN,
                            HUGE_VAL, -HUGE_VAL, NAN, -NAN, 0.1, 123456789.125};
-  for (double v : values) {
+  for (size_t i = 0; i < sizeof values / sizeof values[0]; i += stride()) {
+    double v = values[i];
     for (int dir : test::directions) {
       test::rounding_guard guard(dir);
       same_as_glibc("[%f|%.0f|%#.0f|%e|%.0e|%#.0E|%g|%#g|%#.2g|%G|%a|%.0a|%.3A|%#a|%.20a|%012.3f|%-12.3e|%+g|% a]", v,
@@ -153,7 +159,8 @@ TEST(PrintCases, LongDoubleConversions) {
   const long double values[] = {0.0L, -0.0L, 1.0L, -1.5L, 0.1L, LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN,
                                 1.0L + 0x1p-63L, 0x1.fffffffffffffffep0L, -0x1.fffffffffffffffep0L, HUGE_VALL,
                                 -HUGE_VALL, (long double)NAN, 1e4000L};
-  for (long double v : values) {
+  for (size_t i = 0; i < sizeof values / sizeof values[0]; i += stride()) {
+    long double v = values[i];
     for (int dir : test::directions) {
       test::rounding_guard guard(dir);
       same_as_glibc("[%Lf|%Le|%Lg|%La|%.0La|%.3LA|%#La|%.20La|%020La|%-12.3Le|%+Lg|%12.4Lf|%#Lg|%qe|%llg]", v, v, v,
