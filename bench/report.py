@@ -31,6 +31,7 @@ FAMILIES = [
     ("float_parse", "Decimal text to float"),
     ("long_double_parse", "Decimal text to long double"),
     ("shortest_format", "double and float to their shortest round-trip text"),
+    ("printf", "Formatted print (c99_snprintf beside snprintf, stb_sprintf and fmt::sprintf)"),
 ]
 
 
@@ -106,6 +107,10 @@ TARGETS = [
     ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_end"]),
     ("long_double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_end"]),
     ("shortest_format", ALL, ["numtext_cpp"], 1.05, ["numtext"]),
+    # c99_snprintf: a quarter of glibc's time, half of the fastest peer that prints
+    # glibc's bytes (a peer that differs on a set is named "<peer>_differs" there)
+    ("printf", ALL, ["numtext"], 0.25, ["libc"]),
+    ("printf", ALL, ["numtext"], 0.5, ["stb", "fmt"]),
 ]
 
 # What "libc" stands for in each family.
@@ -113,7 +118,8 @@ LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprin
         "oct_parse": "strtoull", "hex_parse": "strtoull", "double_format": "snprintf",
         "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
         "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold",
-        "shortest_format": "not measured (no libc function writes the shortest text)"}
+        "shortest_format": "not measured (no libc function writes the shortest text)",
+        "printf": "snprintf"}
 OTHER_NAMES = {"libc_strtol": "strtol", "libc_strtoll": "strtoll"}
 
 INPUTS = {
@@ -123,6 +129,9 @@ INPUTS = {
     # shortest round-trip formatting
     "double_random": "random finite doubles", "double_prices": "prices (double)",
     "float_random": "random finite floats", "float_prices": "prices (float)",
+    # formatted print: the format of each set
+    "d": '"%d"', "s=d": '"%s=%d"', "lld_llu": '"%lld %llu"', "08x": '"%08x"', "table_row": '"%-10s|%5d|%10.4f|%#x"',
+    "log_line": '"%s %5d %-8s %.6f %x\\n"', "json": '"{\\"id\\":%d,\\"price\\":%.2f,\\"name\\":\\"%s\\"}"',
 }
 
 

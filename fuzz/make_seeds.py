@@ -149,6 +149,20 @@ def exact_parse_seeds():
     return seeds
 
 
+def print_seeds():
+    """The formatted print: control byte (direction, capacity choice, long fields), then the
+    generator's draws; a few fixed prefixes and runs of every byte value."""
+    seeds = {}
+    for i in range(48):
+        control = (i % 4) | ((i // 4) % 8) << 2 | (0x20 if i % 7 == 0 else 0)
+        body = bytes((i * 37 + 11 * k) % 256 for k in range(64 + 8 * (i % 5)))
+        seeds[f"draws_{i:02d}_c{control}"] = bytes([control]) + body
+    seeds["empty"] = b""
+    seeds["all_zero_draws"] = bytes(80)
+    seeds["all_ones_draws"] = bytes([0x1c]) + bytes([255] * 80)
+    return seeds
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus"))
@@ -164,6 +178,7 @@ def main():
         "float_parse": float_parse_seeds(),
         "shortest_format": shortest_format_seeds(),
         "exact_parse": exact_parse_seeds(),
+        "print": print_seeds(),
     }
     for target, seeds in targets.items():
         d = os.path.join(args.out, target)

@@ -37,6 +37,7 @@
 #ifndef NUMTEXT_H
 #define NUMTEXT_H
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -371,14 +372,42 @@ long double __NCV_string_to_long_double(const char *text, char **end);
 /*
  * Formatted printing.
  *
- * c99_snprintf is vsnprintf: the same text, result and rule for cap (the terminated
- * discipline). It runs through libc's fortified entry, so a "%n" in a format held in
- * writable memory and inconsistent "%N$" operands make libc abort the process.
+ * c99_snprintf is vsnprintf: for every buffer, capacity, format and argument list the
+ * same text, result, rule for cap (the terminated discipline) and errno as glibc's
+ * vsnprintf, in every rounding direction and locale; __NCV_vsnprintf (version node
+ * NUMTEXT_1.2) is the same with a va_list, which it consumes as vsnprintf does.
+ *
+ * Most formats are printed natively, straight into buf: literal text, "%%", the
+ * conversions d i u o x X c s p e E f F g G a A with every flag (- + space # 0), widths
+ * and precisions in the format (up to seven digits) or from "*" arguments, and the
+ * lengths hh h l ll q j z t L (c, s and p without a length; the floating conversions
+ * with none, l, or L, q, ll for long double, as glibc reads them). A format with
+ * anything else is handed whole to libc's vsnprintf before any argument is read:
+ * positional arguments ("%1$d"), %n, %m, wide characters and strings (%lc %ls %C %S),
+ * the ' and I flags, other lengths and conversions, a format ending inside a
+ * conversion, and formats with more than 32 conversions. So is a format with a
+ * floating conversion when the calling thread's decimal point is not "." or when its
+ * x87 and SSE rounding directions differ (glibc's print follows the x87 control word;
+ * set apart by fldcw or _MM_SET_ROUNDING_MODE, c99_snprintf still prints glibc's text).
+ * A text that would be longer than INT_MAX is left to libc too: -1 and EOVERFLOW.
+ *
+ * Conversions a program registers with register_printf_specifier (or
+ * register_printf_function) are not seen by the native road: a registered letter
+ * among those above prints with its standard meaning, and only the letters the native
+ * road hands over reach libc's print and the registered handler.
+ *
+ * On the handed-over road the call runs through libc's fortified entry, so a "%n" in a
+ * format held in writable memory and inconsistent "%N$" operands make libc abort the
+ * process.
  */
 #if defined(__GNUC__)
 __attribute__((format(printf, 3, 4)))
 #endif
 int32_t c99_snprintf(char *buf, size_t cap, const char *format, ...);
+#if defined(__GNUC__)
+__attribute__((format(printf, 3, 0)))
+#endif
+int __NCV_vsnprintf(char *buf, size_t cap, const char *format, va_list args);
 
 /*
  * Drop-in strtod, strtof and strtold (version node NUMTEXT_1.1).

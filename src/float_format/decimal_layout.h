@@ -175,7 +175,7 @@ NCV_ALWAYS_INLINE void put_zeros(char* p, int32_t n) {
 }
 
 // floor(m * 41 / 2^12) = floor(m / 100) for m < 1000 (checked for every m by test).
-NCV_ALWAYS_INLINE uint32_t hundreds_of(uint32_t m) { return (m * 41) >> 12; }
+NCV_ALWAYS_INLINE uint32_t hundreds_below_1000(uint32_t m) { return (m * 41) >> 12; }
 
 // "e", the exponent's sign, |x| in two digits (three from 100 on, |x| <= 999) and the
 // zero byte; returns the text bytes, 4 or 5. Two stores, no branch on |x|. Wide false:
@@ -183,7 +183,7 @@ NCV_ALWAYS_INLINE uint32_t hundreds_of(uint32_t m) { return (m * 41) >> 12; }
 template <bool Wide = true>
 NCV_ALWAYS_INLINE int32_t put_exponent(char* p, int32_t x) {
   uint32_t magnitude = uint32_t(x < 0 ? -x : x);
-  uint32_t hundreds = hundreds_of(magnitude);
+  uint32_t hundreds = hundreds_below_1000(magnitude);
   uint64_t tens_units = two_digits(magnitude - 100 * hundreds);
   int32_t three = Wide && magnitude >= 100;
   // "HTU", shifted to "TU" below 100, then zero bytes: a shift, not a branch, which the

@@ -81,7 +81,7 @@ TEST(FloatLayout, ZerosAndExponentWriteExactlyTheirBytes) {
     ncv::put_zeros(out.data() + 8, n);
     EXPECT_EQ(std::string(out.begin(), out.end()), std::string(8, 'x') + std::string(n, '0') + std::string(8, 'x'));
   }
-  for (uint32_t m = 0; m < 1000; ++m) ASSERT_EQ(ncv::hundreds_of(m), m / 100) << m;
+  for (uint32_t m = 0; m < 1000; ++m) ASSERT_EQ(ncv::hundreds_below_1000(m), m / 100) << m;
   for (int32_t x = -999; x <= 999; ++x) {
     char want[16], out[16];
     int len = snprintf(want, sizeof want, "e%+03d", x);

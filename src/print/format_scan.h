@@ -1,0 +1,195 @@
+/* SPDX-License-Identifier: MIT */
+// The format scanner of the native print: one pass over the format, before any argument
+// is read, that either splits it into literal runs and conversion specifications the
+// native road prints, or hands the whole call to libc's vsnprintf.
+//
+// The native road takes exactly this grammar, after each '%':
+//   "%"                                   (only directly after the '%')
+//   flags   [-+ #0]*
+//   width   [1-9][0-9]* | "*"
+//   precision "." ([0-9]* | "*")
+//   length  hh | h | l | ll | q | j | z | t | L
+//   conversion d i u o x X c s p e E f F g G a A
+// with these pairings: c, s and p without a length; e f g a (either case) with none, l
+// (double), or L, q, ll (long double, as glibc reads all three); the integers with any
+// length (L and q as ll). Everything else is handed over: positional arguments ('$'),
+// %n, %m, wide characters and strings, the ' and I flags, any other length or
+// conversion, a format ending inside a specification, a width or precision of more
+// than max_literal_digits digits, more than max_specs conversions.
+#ifndef NCV_PRINT_FORMAT_SCAN_H
+#define NCV_PRINT_FORMAT_SCAN_H
+
+#include "common/ncv.h"
+
+namespace ncv::print {
+
+enum flag : uint8_t {
+  left = 1,     // '-'
+  plus = 2,     // '+'
+  space = 4,    // ' '
+  alt = 8,      // '#'
+  zero = 16,    // '0'
+};
+
+enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l };
+
+// A width or precision read from the arguments, and an absent precision.
+inline constexpr int32_t from_argument = -2;
+inline constexpr int32_t absent = -1;
+
+// One conversion and the literal run before it.
+struct spec {
+  const char* literal;  // the run before the '%'
+  size_t literal_len;
+  int32_t width;      // >= 0, or from_argument
+  int32_t precision;  // >= 0, absent or from_argument
+  uint8_t flags;
+  length len;
+  char conversion;  // '%' for "%%"
+};
+
+// Up to this many conversions in one format are printed natively; a stack array of
+// them costs the call nothing until used. A format with more is handed over.
+inline constexpr int max_specs = 32;
+// A width or precision in the format of up to this many digits (below 10^7) is read
+// natively; longer ones, up to INT_MAX and beyond it, are libc's to judge.
+inline constexpr int max_literal_digits = 7;
+
+struct scanned {
+  int count;         // conversions, or -1: hand the call over
+  bool has_float;    // a floating conversion: the locale's point and direction matter
+  const char* tail;  // the literal run after the last conversion
+  size_t tail_len;
+};
+
+NCV_ALWAYS_INLINE bool is_digit(char c) { return unsigned(c) - '0' < 10; }
+
+// Reads [0-9]* at p into *value; false when more than max_literal_digits.
+NCV_ALWAYS_INLINE bool read_number(const char*& p, int32_t* value) {
+  int32_t v = 0;
+  int n = 0;
+  while (is_digit(*p)) {
+    if (++n > max_literal_digits) return false;
+    v = v * 10 + (*p++ - '0');
+  }
+  *value = v;
+  return true;
+}
+
+// Parses the specification after a '%' at p (p points past it) into s; returns the
+// byte after the conversion character, or nullptr when the native road does not take
+// the specification.
+inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
+  // The common specification, a bare conversion ("%d", "%s", "%x"), in one step.
+  switch (*p) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': case 's': case 'c': case 'p': case 'o':
+      s->flags = 0;
+      s->width = 0;
+      s->precision = absent;
+      s->len = length::none;
+      s->conversion = *p;
+      return p + 1;
+    default:
+      break;
+  }
+  uint8_t flags = 0;
+  for (;; ++p) {
+    switch (*p) {
+      case '-': flags |= left; continue;
+      case '+': flags |= plus; continue;
+      case ' ': flags |= space; continue;
+      case '#': flags |= alt; continue;
+      case '0': flags |= zero; continue;
+      default: break;
+    }
+    break;
+  }
+  s->flags = flags;
+  s->width = 0;
+  if (*p == '*') {
+    s->width = from_argument;
+    ++p;
+  } else if (!read_number(p, &s->width)) {
+    return nullptr;
+  }
+  s->precision = absent;
+  if (*p == '.') {
+    ++p;
+    if (*p == '*') {
+      s->precision = from_argument;
+      ++p;
+    } else if (!read_number(p, &s->precision)) {
+      return nullptr;
+    }
+  }
+  length len = length::none;
+  switch (*p) {
+    case 'h':
+      ++p;
+      len = length::h;
+      if (*p == 'h') ++p, len = length::hh;
+      break;
+    case 'l':
+      ++p;
+      len = length::l;
+      if (*p == 'l') ++p, len = length::ll;
+      break;
+    case 'q': ++p, len = length::ll; break;
+    case 'j': ++p, len = length::j; break;
+    case 'z': ++p, len = length::z; break;
+    case 't': ++p, len = length::t; break;
+    case 'L': ++p, len = length::big_l; break;
+    default: break;
+  }
+  s->len = len;
+  char c = *p;
+  s->conversion = c;
+  switch (c) {
+    case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+      return p + 1;
+    case 'c': case 's': case 'p':
+      return len == length::none ? p + 1 : nullptr;
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+      *is_float = true;
+      if (len == length::none || len == length::l || len == length::ll || len == length::big_l) return p + 1;
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+// Splits the format into at most max_specs specifications in specs.
+inline scanned scan_format(const char* format, spec* specs) {
+  scanned r{0, false, nullptr, 0};
+  const char* run = format;
+  const char* p = format;
+  for (;;) {
+    char c = *p;
+    if (c == '\0') break;
+    if (c != '%') {
+      ++p;
+      continue;
+    }
+    if (r.count == max_specs) return {-1, false, nullptr, 0};
+    spec* s = &specs[r.count];
+    s->literal = run;
+    s->literal_len = size_t(p - run);
+    ++p;
+    if (*p == '%') {
+      *s = spec{s->literal, s->literal_len, 0, absent, 0, length::none, '%'};
+      ++p;
+    } else {
+      p = parse_spec(p, s, &r.has_float);
+      if (p == nullptr) return {-1, false, nullptr, 0};
+    }
+    ++r.count;
+    run = p;
+  }
+  r.tail = run;
+  r.tail_len = size_t(p - run);
+  return r;
+}
+
+}  // namespace ncv::print
+
+#endif

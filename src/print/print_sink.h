@@ -1,0 +1,103 @@
+/* SPDX-License-Identifier: MIT */
+// Where the native print writes: the caller's buffer under snprintf's rule (with
+// capacity N >= 1 the first min(N - 1, L) text bytes and a zero byte; with N = 0
+// nothing), and the full length counted in 64 bits whatever was written.
+#ifndef NCV_PRINT_PRINT_SINK_H
+#define NCV_PRINT_PRINT_SINK_H
+
+#include <limits.h>
+
+#include "common/ncv.h"
+
+namespace ncv::print {
+
+// The local area for a field that does not fit what is left of the buffer: every
+// native field body (digits of an integer, a native float text, the head of a hex
+// float) is shorter.
+inline constexpr size_t field_area = 48;
+
+class sink {
+ public:
+  NCV_ALWAYS_INLINE sink(char* buf, size_t cap) : buf_(buf), limit_(cap ? cap - 1 : 0), pos_(0) {}
+
+  // Text bytes that can still be written; at() is valid when this is not 0.
+  NCV_ALWAYS_INLINE size_t room() const { return pos_ < limit_ ? limit_ - pos_ : 0; }
+  NCV_ALWAYS_INLINE char* at() const { return buf_ + pos_; }
+  NCV_ALWAYS_INLINE uint64_t length() const { return pos_; }
+  // The index of the zero byte's place (cap - 1; 0 for cap 0).
+  NCV_ALWAYS_INLINE size_t limit() const { return limit_; }
+
+  NCV_ALWAYS_INLINE void run(const char* s, size_t n) {
+    size_t r = room();
+    size_t k = r < n ? r : n;
+    pos_ += n;
+    if (k == 0) return;
+    char* p = buf_ + (pos_ - n);
+    if (k >= 8) {
+      // whole words, the last one overlapping: no byte outside s[0..n) is read
+      size_t i = 0;
+      for (; i + 8 <= k; i += 8) __builtin_memcpy(p + i, s + i, 8);
+      if (i < k) __builtin_memcpy(p + k - 8, s + k - 8, 8);
+    } else {
+      for (size_t i = 0; i < k; ++i) p[i] = s[i];
+    }
+  }
+
+  NCV_ALWAYS_INLINE void put(char c) {
+    if (pos_ < limit_) buf_[pos_] = c;
+    ++pos_;
+  }
+
+  NCV_ALWAYS_INLINE void repeat(char c, uint64_t n) {
+    size_t r = room();
+    size_t k = r < n ? r : size_t(n);
+    for (size_t i = 0; i < k; ++i) buf_[pos_ + i] = c;
+    pos_ += n;
+  }
+
+  // A field body of len < field_area bytes that layout(char* p) writes at p[0..len]
+  // (the byte p[len] may be written too, with anything): straight into the buffer
+  // when p[len] lies inside the capacity, else in a local area of which the bytes
+  // that fit are copied.
+  template <class Layout>
+  NCV_ALWAYS_INLINE void text(size_t len, Layout layout) {
+    size_t r = room();
+    if (__builtin_expect(r >= len, 1)) {
+      layout(at());
+    } else if (r > 0) {
+      char area[field_area];
+      layout(area);
+      char* p = at();
+      for (size_t i = 0; i < r; ++i) p[i] = area[i];
+    }
+    pos_ += len;
+  }
+
+  // A field of n bytes that would take the text beyond INT_MAX: nothing of it is
+  // written, and the call goes to libc, which writes at least the text before it.
+  NCV_ALWAYS_INLINE bool fits(uint64_t n) {
+    if (__builtin_expect(pos_ + n <= uint64_t(INT_MAX), 1)) return true;
+    failed_ = true;
+    return false;
+  }
+  NCV_ALWAYS_INLINE void fail() { failed_ = true; }
+  NCV_ALWAYS_INLINE bool failed() const { return failed_; }
+
+  // Counts n bytes that the caller wrote at at() itself (as many as fit).
+  NCV_ALWAYS_INLINE void advance(uint64_t n) { pos_ += n; }
+
+  // The zero byte after the text, or after the part of it that fits.
+  NCV_ALWAYS_INLINE void finish(size_t cap) {
+    if (cap > 0) buf_[pos_ < limit_ ? pos_ : limit_] = '\0';
+  }
+
+ private:
+  char* buf_;
+  size_t limit_;  // cap - 1: the text's bytes stop short of it
+  uint64_t pos_;
+  bool failed_ = false;
+};
+
+}  // namespace ncv::print
+
+#endif
