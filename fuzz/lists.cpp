@@ -27,7 +27,7 @@ void check_parse(const char* form, const char* text, size_t n, size_t length, in
   errno = 12345;
   const size_t got = test::lists::read_list(text, length, separator, values.data(), count, &end);
   const int got_errno = errno;
-  if (got != want.values.size() || memcmp(values.data(), want.values.data(), got * sizeof(T)) != 0 ||
+  if (got != want.values.size() || (got != 0 && memcmp(values.data(), want.values.data(), got * sizeof(T)) != 0) ||
       size_t(end - text) != want.end || got_errno != (want.erange ? ERANGE : 12345))
     fuzz::fail("%s list of %zu-byte values, separator %d, count %zu, \"%s\": %zu values, end %zu, errno %d; "
                "the loop: %zu values, end %zu, ERANGE %d",
@@ -65,7 +65,7 @@ void format(const std::string& raw, size_t cap, const std::string& separator, Si
   const size_t text = cap == 0 ? 0 : cap - 1 < L ? cap - 1 : L;
   bool ok = want.ok ? got == L : got == SIZE_MAX;
   if (ok && want.ok && cap != 0) {
-    ok = memcmp(buf.data(), want.text.data(), text) == 0 && buf.data()[text] == '\0';
+    ok = (text == 0 || memcmp(buf.data(), want.text.data(), text) == 0) && buf.data()[text] == '\0';
     for (size_t i = text + 1; ok && i < cap; ++i) ok = buf.data()[i] == 'X';
   }
   if (!ok)
