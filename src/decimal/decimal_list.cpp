@@ -13,6 +13,9 @@
 namespace ncv {
 namespace {
 
+// A word-at-a-time digit road (page-checked) was measured in this loop: 16% fewer
+// instructions on uniform int64 texts, 30% more and slower on 1-4 digits (callgrind,
+// bench/list_bench.cpp); the byte loop stays.
 template <class T>
 size_t parse_integer_list(const char* text, size_t length, int separator, T* values, size_t count, char** end) {
   return list::read_list(text, length, separator, values, count, end,
