@@ -107,11 +107,37 @@ inline constexpr size_t failed_list = ~size_t(0);
 // capacity room (out is not accessed when room is 0) and returns its length, or a
 // negative number when the text cannot be made: the list then returns failed_list
 // with buf[0] a zero byte (cap >= 1).
-template <class Put>
+//
+// MaxText bounds the length of a value's text (0: no bound): while the room left
+// holds that, a separator and a zero byte, no piece can be cut, and the pieces go
+// straight to the buffer without the cut rules.
+template <size_t MaxText = 0, class Put>
 NCV_ALWAYS_INLINE size_t join(char* buf, size_t cap, size_t count, const char* separator, Put put) {
   const size_t separator_len = separator_length(separator);
   size_t len = 0;
-  for (size_t i = 0; i < count; ++i) {
+  size_t i = 0;
+  if constexpr (MaxText != 0) {
+    const size_t ample = MaxText + separator_len + 1;
+    if (count != 0 && cap > ample) {
+      int32_t value_len = put(buf, cap, 0);
+      for (i = 1; value_len >= 0; ++i) {
+        len += size_t(value_len);
+        if (i == count || cap - len <= ample) break;
+        char* out = buf + len;
+        if (separator_len == 1)
+          out[0] = separator[0];
+        else
+          for (size_t j = 0; j < separator_len; ++j) out[j] = separator[j];
+        len += separator_len;
+        value_len = put(out + separator_len, cap - len, i);
+      }
+      if (__builtin_expect(value_len < 0, 0)) {
+        buf[0] = '\0';
+        return failed_list;
+      }
+    }
+  }
+  for (; i < count; ++i) {
     if (i != 0 && separator_len != 0) {
       if (len < cap) {
         // the separator's bytes that fit before the last byte; its zero byte only when

@@ -27,7 +27,9 @@ size_t parse_integer_list(const char* text, size_t length, int separator, T* val
 
 template <class T>
 size_t format_integer_list(char* buf, size_t cap, const T* values, size_t count, const char* separator) {
-  return list::join(buf, cap, count, separator, [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
+  // 20 bytes at most: "-" and 19 digits, or 20 digits; the full road writes only the
+  // text and its zero byte
+  return list::join<20>(buf, cap, count, separator, [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
     return format_integer<T, 10, discipline::terminated>(out, room, values[i]);
   });
 }

@@ -198,10 +198,15 @@ NCV_DEFINE_SHORTEST_FORMATTER(__NCV_float_to_string_s, float, binary32_layout, t
 namespace ncv::shortest {
 namespace {
 
+// The longest texts: 24 bytes for a double ("-2.2250738585072014e-308"), 15 for a float.
+template <class Layout>
+inline constexpr size_t longest_text = sizeof(typename Layout::bits_type) == 8 ? 24 : 15;
+
 template <class Layout, class Float>
 size_t format_shortest_list(char* buf, size_t cap, const Float* values, size_t count,
                             const char* separator) {
-  return list::join(buf, cap, count, separator, [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
+  return list::join<longest_text<Layout>>(buf, cap, count, separator,
+                                          [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
     return format_shortest<Layout, discipline::terminated>(out, room,
                                                            bit_cast<typename Layout::bits_type>(values[i]));
   });
