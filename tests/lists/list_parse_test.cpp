@@ -201,6 +201,26 @@ TEST(ListParse, EveryDirectionOnTheSameText) {
   }
 }
 
+// Processor state a caller may leave behind: MXCSR's flush-to-zero and denormals-are-
+// zero, and the x87 unit at 24-bit precision; the lists read as the single-value names
+// do under it.
+TEST(ListParse, CallerProcessorState) {
+  const std::string s = "4.9e-324, 2.2250738585072011e-308 ,1e-310,\n0x1p-1074 , 1.4e-45, 0.1, 1e-40";
+  const unsigned saved = __builtin_ia32_stmxcsr();
+  __builtin_ia32_ldmxcsr(saved | 0x8040);
+  for (size_t n = 0; n <= s.size(); ++n) {
+    check_read<double>(s, n, ',', 8, false);
+    check_read<float>(s, n, ',', 8, false);
+  }
+  __builtin_ia32_ldmxcsr(saved);
+  unsigned short cw, single;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  single = (unsigned short)(cw & ~0x300);
+  __asm__ volatile("fldcw %0" : : "m"(single));
+  for (size_t n = 0; n <= s.size(); ++n) check_read<double>(s, n, ',', 8, false);
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+}
+
 // The digit loops' word reads near a page end, the text's zero byte the last readable
 // byte: every length of a digit run up to there, with the length SIZE_MAX.
 TEST(ListParse, ZeroByteAtThePageEnd) {
