@@ -17,9 +17,14 @@ NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string_e, format_double_exponential,
 NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string_f, format_double_fixed, terminated)
 
 // The list: the texts of __NCV_double_to_string joined by a separator (common/list.h).
+// A native text is shorter than native_text_area; the precisions libc prints have no
+// such bound.
 NCV_EXPORT size_t __NCV_double_list_to_string(char* buf, size_t cap, int32_t precision, const double* values,
                                               size_t count, const char* separator) {
-  return ncv::list::join(buf, cap, count, separator, [=](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
+  auto put = [=](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
     return ncv::format_double_general<ncv::discipline::terminated>(out, room, precision, values[i]);
-  });
+  };
+  if (precision <= ncv::binary64_format::general_native_max)
+    return ncv::list::join<ncv::native_text_area>(buf, cap, count, separator, put);
+  return ncv::list::join(buf, cap, count, separator, put);
 }
