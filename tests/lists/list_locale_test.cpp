@@ -33,7 +33,7 @@ void check(const std::string& s, size_t n, int separator) {
   SCOPED_TRACE(testing::Message() << "\"" << s.substr(0, n) << "\" separator " << separator << " in "
                                   << setlocale(LC_NUMERIC, nullptr));
   ASSERT_EQ(got, want.values.size());
-  EXPECT_EQ(memcmp(values, want.values.data(), got * sizeof(T)), 0);
+  EXPECT_TRUE(got == 0 || memcmp(values, want.values.data(), got * sizeof(T)) == 0);
   EXPECT_EQ(size_t(end - text), want.end);
   EXPECT_EQ(errno == ERANGE, want.erange);
 }

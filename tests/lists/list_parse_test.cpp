@@ -153,7 +153,7 @@ void check_read_once(const char* text, size_t n, size_t length, int separator, s
                                   << " count " << count);
   ASSERT_EQ(got, want.values.size()) << "values:" << show_values(values, got < slots ? got : slots)
                                      << " want:" << show_values(want.values.data(), want.values.size());
-  EXPECT_EQ(memcmp(values, want.values.data(), got * sizeof(T)), 0)
+  EXPECT_TRUE(got == 0 || memcmp(values, want.values.data(), got * sizeof(T)) == 0)
       << "values:" << show_values(values, got) << " want:" << show_values(want.values.data(), got);
   for (size_t i = got * sizeof(T); i < slots * sizeof(T); ++i)
     ASSERT_EQ(reinterpret_cast<unsigned char*>(values)[i], 0x5a) << "a value stored past the count read";
