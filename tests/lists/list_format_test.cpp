@@ -32,6 +32,9 @@ void check_every_capacity(const joined& want, List list) {
   std::vector<size_t> caps;
   for (size_t c = 0; c <= L + 2; ++c)
     if (c < 48 || c + 48 > L || c % 7 == 0) caps.push_back(c);
+  // room to spare: nothing written after the zero byte
+  caps.push_back(L + 9);
+  caps.push_back(L + 64);
   for (size_t cap : caps) {
     if (cap > region.page_size()) continue;
     char* buf = region.tail(cap);
