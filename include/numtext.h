@@ -38,7 +38,8 @@
  * that convert a whole column in one call, each value exactly as the single-value name
  * it names converts it. A list formatter writes the texts of count values joined by a
  * separator string (zero-terminated; "" or NULL for none) under the terminated
- * discipline over the whole text, and returns its full length L as size_t: with
+ * discipline over the whole text, and returns its full length L as size_t (which
+ * may exceed INT_MAX: the texts' lengths add up without a limit of their own): with
  * cap >= 1 the first min(cap - 1, L) bytes and a zero byte, nothing when cap is 0,
  * nothing at or beyond cap. Bytes after the zero byte keep their contents. count 0
  * gives the empty text (L = 0) and values may then be NULL.
