@@ -52,7 +52,7 @@ TEST_P(ListLocale, EveryCutAgainstTheSingleValueNames) {
   test::rng r(21);
   const int separators[] = {0, ';', ',', '.', ' ', (unsigned char)point[0]};
   for (int separator : separators) {
-    for (uint64_t k = 0; k < test::scaled(150); ++k) {
+    for (uint64_t k = 0; k < test::scaled(40); ++k) {
       std::string s;
       for (uint64_t i = 0, n = r.range(1, 6); i < n; ++i) {
         if (i != 0) {

@@ -18,6 +18,11 @@
 #include "support/random.h"
 #include "support/rounding.h"
 
+// The long twin takes fifty times the random texts.
+#ifndef NUMTEXT_SWEEP_SCALE
+#define NUMTEXT_SWEEP_SCALE 1
+#endif
+
 namespace {
 
 using test::lists::model_read;
@@ -183,10 +188,10 @@ void random_texts(uint64_t salt, uint64_t texts) {
   }
 }
 
-TEST(ListParse, DoublesAgainstTheSingleValueName) { random_texts<double>(1, test::scaled(100)); }
-TEST(ListParse, FloatsAgainstTheSingleValueName) { random_texts<float>(2, test::scaled(100)); }
-TEST(ListParse, SignedAgainstTheSingleValueName) { random_texts<int64_t>(3, test::scaled(100)); }
-TEST(ListParse, UnsignedAgainstTheSingleValueName) { random_texts<uint64_t>(4, test::scaled(100)); }
+TEST(ListParse, DoublesAgainstTheSingleValueName) { random_texts<double>(1, test::scaled(60 * NUMTEXT_SWEEP_SCALE)); }
+TEST(ListParse, FloatsAgainstTheSingleValueName) { random_texts<float>(2, test::scaled(60 * NUMTEXT_SWEEP_SCALE)); }
+TEST(ListParse, SignedAgainstTheSingleValueName) { random_texts<int64_t>(3, test::scaled(60 * NUMTEXT_SWEEP_SCALE)); }
+TEST(ListParse, UnsignedAgainstTheSingleValueName) { random_texts<uint64_t>(4, test::scaled(60 * NUMTEXT_SWEEP_SCALE)); }
 
 // Every rounding direction on the same texts: directed roundings and ERANGE at the ends.
 TEST(ListParse, EveryDirectionOnTheSameText) {
