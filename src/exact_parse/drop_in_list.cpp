@@ -17,9 +17,10 @@ NCV_ALWAYS_INLINE bool word_in_page(const char* p) { return (uintptr_t(p) & 4095
 
 // A counted text read for many numbers in one call: the decimal point and the
 // character classes of the caller's locale are looked up once, and the word reads of
-// the digit loops stay in the page of the byte they start at. The bytes, digits and
-// values are those of `counted`: only where a word would cross into the next page
-// does the byte loop take over.
+// the digit loops stay in the page of the byte they start at (`counted` keeps them in
+// the page of the text's first byte, which a column leaves after its first numbers).
+// The bytes, digits and values are those of `counted`: only where a word would cross
+// into the next page does the byte loop take over.
 struct counted_list : counted {
   const char* point_;
   const unsigned short* classes_;
@@ -66,7 +67,7 @@ size_t parse_list(const char* text, size_t length, int separator, T* values, siz
   const char* point = count != 0 ? locale_point() : nullptr;
   return list::read_list(text, length, separator, values, count, end,
                          [point](const char* p, const list::gaps& g, const char** stop) NCV_LAMBDA_INLINE {
-                           return read_text<T>(p, counted_list{{g.limit}, point, g.classes},
+                           return read_text<T>(p, counted_list{{g.limit, g.limit}, point, g.classes},
                                                const_cast<char**>(stop));
                          });
 }
