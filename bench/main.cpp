@@ -11,6 +11,7 @@ void register_integers();
 void register_floats();
 void register_shortest();
 void register_printf();
+void register_lists();
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   bench::register_floats();
   bench::register_shortest();
   bench::register_printf();
+  bench::register_lists();
   if (bench::mismatches) {
     fprintf(stderr, "%d outputs differ from the oracle; nothing timed\n", bench::mismatches);
     return 1;

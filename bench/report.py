@@ -32,6 +32,8 @@ FAMILIES = [
     ("long_double_parse", "Decimal text to long double"),
     ("shortest_format", "double and float to their shortest round-trip text"),
     ("printf", "Formatted print (c99_snprintf beside snprintf, stb_sprintf and fmt::sprintf)"),
+    ("list_parse", "A column of text to values, one call per 1,048,576 values"),
+    ("list_format", "A column of values to one text, one call per 1,048,576 values"),
 ]
 
 
@@ -49,6 +51,11 @@ FLOAT_PARSERS = ["numtext", "numtext_digits"]
 # texts ("%.17g", for float "%.9g"), short texts and 30-digit texts.
 EXACT_PARSERS = ["numtext_exact", "numtext_exact_counted"]
 EXACT_SETS = {"%.17g", "%.9g", "short", "long30"}
+
+# The lists' input sets.
+LIST_FLOAT_TEXTS = {"%.17g_unit", "%.15g_coordinates", "%.2f_prices"}
+LIST_INTEGERS = {"int64_uniform", "int64_small4"}
+LIST_SHORTEST = {"shortest_random", "shortest_unit", "shortest_prices"}
 
 # The targets: (family, input sets, candidates, bound, references). A target holds for a
 # candidate on an input set when median(candidate) / min(median(reference)) <= bound.
@@ -111,6 +118,14 @@ TARGETS = [
     # glibc's bytes (a peer that differs on a set is named "<peer>_differs" there)
     ("printf", ALL, ["numtext"], 0.25, ["libc"]),
     ("printf", ALL, ["numtext"], 0.5, ["stb", "fmt"]),
+    # the lists: one call per column against a loop of the peer over the same text
+    # (MB/s >= 1.5 x, 2 x, 1.25 x ... the loop's, as time ratios)
+    ("list_parse", LIST_FLOAT_TEXTS, ["numtext"], 2 / 3, ["fast_float"]),
+    ("list_parse", LIST_INTEGERS, ["numtext"], 0.5, ["from_chars"]),
+    ("list_format", LIST_SHORTEST, ["numtext"], 0.8, ["to_chars"]),
+    ("list_format", LIST_SHORTEST, ["numtext"], 1.0, ["dragonbox"]),
+    ("list_format", LIST_INTEGERS, ["numtext"], 0.5, ["to_chars"]),
+    ("list_format", {"%.17g_unit"}, ["numtext"], 2 / 3, ["numtext_loop"]),
 ]
 
 # What "libc" stands for in each family.
@@ -119,7 +134,9 @@ LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprin
         "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
         "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold",
         "shortest_format": "not measured (no libc function writes the shortest text)",
-        "printf": "snprintf"}
+        "printf": "snprintf",
+        "list_parse": "not measured (libc has no list parser)",
+        "list_format": "not measured (libc has no list formatter)"}
 OTHER_NAMES = {"libc_strtol": "strtol", "libc_strtoll": "strtoll"}
 
 INPUTS = {
@@ -132,11 +149,16 @@ INPUTS = {
     # formatted print: the format of each set
     "d": '"%d"', "s=d": '"%s=%d"', "lld_llu": '"%lld %llu"', "08x": '"%08x"', "table_row": '"%-10s|%5d|%10.4f|%#x"',
     "log_line": '"%s %5d %-8s %.6f %x\\n"', "json": '"{\\"id\\":%d,\\"price\\":%.2f,\\"name\\":\\"%s\\"}"',
+    # the lists
+    "%.17g_unit": "\"%.17g\" of [0, 1)", "%.15g_coordinates": "\"%.15g\" coordinates",
+    "%.2f_prices": "\"%.2f\" prices", "int64_uniform": "uniform int64", "int64_small4": "int64 0 to 9999",
+    "shortest_random": "shortest, random finite doubles", "shortest_unit": "shortest, [0, 1)",
+    "shortest_prices": "shortest, prices",
 }
 
 
 def bound_text(b):
-    return {1 / 3: "1/3", 0.25: "1/4", 0.1: "1/10", 0.2: "1/5"}.get(b, f"{b:g}")
+    return {1 / 3: "1/3", 0.25: "1/4", 0.1: "1/10", 0.2: "1/5", 2 / 3: "2/3"}.get(b, f"{b:g}")
 
 
 def read(path):

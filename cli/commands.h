@@ -16,6 +16,7 @@ namespace cli {
 
 int format_command(int argc, char** argv);
 int parse_command(int argc, char** argv);
+int column_command(int argc, char** argv);
 bool have_parsers();
 
 // Calls each(origin, text) for every plain argument, or for every line of standard

@@ -14,6 +14,7 @@ void print_usage(cli::output& o) {
       "Commands:\n"
       "  format    convert values to text\n");
   if (cli::have_parsers()) o.put("  parse     convert texts to values\n");
+  o.put("  column    convert a column of numbers from standard input, a block at a time\n");
   o.put(
       "\n"
       "Values or texts come from the arguments, or one per line from standard input\n"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   if (strcmp(cmd, "format") == 0) return cli::format_command(argc - 2, argv + 2);
   if (strcmp(cmd, "parse") == 0 && cli::have_parsers())
     return cli::parse_command(argc - 2, argv + 2);
+  if (strcmp(cmd, "column") == 0) return cli::column_command(argc - 2, argv + 2);
   if (strcmp(cmd, "-h") == 0 || strcmp(cmd, "--help") == 0) {
     print_usage(cli::out());
     return cli::finish(0);

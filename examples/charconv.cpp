@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The C++ header numtext.hpp: <charconv>'s to_chars and from_chars over the library.
-// A small CSV round trip: numbers written in their shortest text and read back to the
-// same values, printf's styles by chars_format, integers in other bases, and the errors
+// A CSV row written in one call (to_chars_list: shortest texts) and read back in one
+// call (parse_list) to the same values, printf's styles by chars_format, integers in other bases, and the errors
 // from_chars reports.
 #include <stdio.h>
+#include <string.h>
 
 #include <charconv>
 #include <string>
@@ -12,26 +13,19 @@
 #include "numtext.hpp"
 
 int main() {
-  // Shortest texts: the fewest digits that read back as the same double.
+  // A CSV row in one call each way: shortest texts, the fewest digits that read back
+  // as the same double, joined by commas; then the row read back into an array.
   const double row[] = {0.1 + 0.2, 1e21, 6.02214076e23, -0.0, 1.0 / 3.0};
-  std::string csv;
   char buf[64];
-  for (double v : row) {
-    std::to_chars_result r = numtext::to_chars(buf, buf + sizeof buf, v);
-    if (!csv.empty()) csv += ',';
-    csv.append(buf, r.ptr);
-  }
-  printf("shortest: %s\n", csv.c_str());
+  char csv[5 * 25];
+  std::to_chars_result w = numtext::to_chars_list(csv, csv + sizeof csv, row, row + 5, ",");
+  printf("shortest: %.*s\n", int(w.ptr - csv), csv);
 
   // Reading the row back gives the same bits.
-  const char* p = csv.data();
-  const char* end = csv.data() + csv.size();
-  for (double v : row) {
-    double back = 0;
-    std::from_chars_result r = numtext::from_chars(p, end, back);
-    printf("  read %.*s: %s\n", int(r.ptr - p), p, back == v ? "same value" : "DIFFERENT");
-    p = r.ptr + (r.ptr != end);  // past the comma
-  }
+  double back[8];
+  numtext::parse_list_result p = numtext::parse_list(csv, w.ptr, back, back + 8, ',');
+  printf("  read %zu values, %s\n", p.count,
+         p.count == 5 && memcmp(back, row, sizeof row) == 0 ? "the same bits" : "DIFFERENT");
 
   // printf's styles by chars_format and precision; hex is <charconv>'s.
   const std::chars_format formats[] = {std::chars_format::general,

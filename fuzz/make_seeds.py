@@ -163,6 +163,26 @@ def print_seeds():
     return seeds
 
 
+def lists_seeds():
+    """Control (direction, list), separator, count, cut, then a text or values."""
+    texts = [b"1,2,3", b" 1.5 , -2e3 ,\n0x10 ,nan, inf,7 x", b"0.1\n0.25\n1e400\n-1e-400\n",
+             b"12;-5;99999999999999999999;+7", b"1--2", b"1 5 2", b"1\x002", b"  \t\n", b"1.5.5",
+             b"123456789012345678901234567890,0.000000000000000000001", b"1e5e5", b"nan(12),inf,-0"]
+    separators = [ord(","), 0, ord(";"), ord("-"), ord("5"), ord("\t"), ord("."), ord("e")]
+    seeds = {}
+    for i, t in enumerate(texts):
+        for kind in range(4):
+            sep = separators[i % len(separators)]
+            seeds[f"parse{kind}_{i:02d}"] = bytes([kind << 2 | (i % 4), sep, 63 if i % 3 else 2, len(t)]) + t
+    values = [0.0, -0.0, float("inf"), float("nan"), 0.1, 123.45, 1e22, 5e-324, 1.7976931348623157e308, -2.5]
+    raw = b"".join(struct.pack("<d", v) for v in values)
+    for kind in (4, 5, 6, 7):
+        for cap in (0, 1, 7, 40, 255):
+            seeds[f"format{kind}_cap{cap}"] = bytes([kind << 2 | (cap % 4), ord(","), 0x40 | 17, cap]) + raw
+    seeds["format7_unsigned"] = bytes([7 << 2 | 0x20, ord("|"), 0x80, 200]) + raw
+    return seeds
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus"))
@@ -179,6 +199,7 @@ def main():
         "shortest_format": shortest_format_seeds(),
         "exact_parse": exact_parse_seeds(),
         "print": print_seeds(),
+        "lists": lists_seeds(),
     }
     for target, seeds in targets.items():
         d = os.path.join(args.out, target)

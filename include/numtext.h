@@ -33,6 +33,30 @@
  * need not be terminated and no byte at or beyond text + len is read), the "_string"
  * parsers a zero-terminated text. Every parser takes an optional end pointer (may be
  * NULL) that receives the first byte not consumed.
+ *
+ * Lists (version node NUMTEXT_1.2). Beside the single-value names stand list names
+ * that convert a whole column in one call, each value exactly as the single-value name
+ * it names converts it. A list formatter writes the texts of count values joined by a
+ * separator string (zero-terminated; "" or NULL for none) under the terminated
+ * discipline over the whole text, and returns its full length L as size_t (which
+ * may exceed INT_MAX: the texts' lengths add up without a limit of their own): with
+ * cap >= 1 the first min(cap - 1, L) bytes and a zero byte, nothing when cap is 0,
+ * nothing at or beyond cap. Bytes after the zero byte keep their contents. count 0
+ * gives the empty text (L = 0) and values may then be NULL.
+ * A list parser reads up to count values from a counted text of length bytes into
+ * values and returns the count stored. Before the first value it skips white space
+ * (isspace of the locale); between two values it takes white space, at most one
+ * separator byte, white space. separator is a byte value (converted to unsigned char;
+ * 0: white space alone separates, and a white-space separator is white space too). The
+ * reading stops after count values, at length, or where no number starts (a zero byte
+ * always stops it); a separator byte that could start a number (a digit, a sign, the
+ * point) is taken as the separator wherever it stands between two values, so such a
+ * byte never starts the value after it. *end (unless NULL) receives the first byte
+ * after the last value read, or text when none was; errno becomes ERANGE when the
+ * single-value name sets it for any value stored and is left alone otherwise. No byte
+ * at or beyond text + length is read, and none after a zero byte within length: a
+ * length of SIZE_MAX reads a zero-terminated text. With count 0 nothing is read and
+ * text and values may be NULL.
  */
 #ifndef NUMTEXT_H
 #define NUMTEXT_H
@@ -122,6 +146,13 @@ int32_t __NCV_uint_to_string(char *buf, size_t cap, uint32_t value);
 int32_t __NCV_int64_to_string(char *buf, size_t cap, int64_t value);
 int32_t __NCV_uint64_to_string(char *buf, size_t cap, uint64_t value);
 
+/* Lists: the texts of __NCV_int64_to_string / __NCV_uint64_to_string joined by
+ * separator (see "Lists" at the top). Never fails; at most 20 bytes a value. */
+size_t __NCV_int64_list_to_string(char *buf, size_t cap, const int64_t *values, size_t count,
+                                  const char *separator);
+size_t __NCV_uint64_list_to_string(char *buf, size_t cap, const uint64_t *values, size_t count,
+                                   const char *separator);
+
 int32_t __NCV_i_to_str_generic(char *buf, size_t cap, int32_t value);
 int32_t __NCV_u_to_str_generic(char *buf, size_t cap, uint32_t value);
 int32_t __NCV_ll_to_str_generic(char *buf, size_t cap, int64_t value);
@@ -195,6 +226,15 @@ int32_t __NCV_double_to_string(char *buf, size_t cap, int32_t precision, double 
 int32_t __NCV_double_to_string_e(char *buf, size_t cap, int32_t precision, double value);
 int32_t __NCV_double_to_string_f(char *buf, size_t cap, int32_t precision, double value);
 
+/* List: the texts of __NCV_double_to_string at one precision joined by separator (see
+ * "Lists" at the top). Where a value's text cannot be made (__NCV_double_to_string
+ * returns a negative number: libc fails, or the C locale cannot be had for a precision
+ * above 18 in a locale whose decimal point is not "."), the list stops there and
+ * returns SIZE_MAX with errno as that call left it, and with cap >= 1 buf[0] is a zero
+ * byte (the buffer holds the empty text). */
+size_t __NCV_double_list_to_string(char *buf, size_t cap, int32_t precision, const double *values,
+                                   size_t count, const char *separator);
+
 /*
  * float: the text of the double functions above for the value widened to double, on
  * every path and under every rounding direction and capacity. Converted natively up
@@ -241,6 +281,13 @@ int32_t __NCV_f_to_str_s(char *buf, size_t cap, float value);
 int32_t __NCV_double_to_string_s(char *buf, size_t cap, double value);
 int32_t __NCV_float_to_string_s(char *buf, size_t cap, float value);
 
+/* Lists: the texts of __NCV_double_to_string_s / __NCV_float_to_string_s joined by
+ * separator (see "Lists" at the top). Never fail, never set errno. */
+size_t __NCV_double_list_to_string_s(char *buf, size_t cap, const double *values, size_t count,
+                                     const char *separator);
+size_t __NCV_float_list_to_string_s(char *buf, size_t cap, const float *values, size_t count,
+                                    const char *separator);
+
 /*
  * Decimal integer parsing.
  *
@@ -271,6 +318,15 @@ int32_t __NCV_string_to_int(const char *text, char **end);
 uint32_t __NCV_string_to_uint(const char *text, char **end);
 int64_t __NCV_string_to_int64(const char *text, char **end);
 uint64_t __NCV_string_to_uint64(const char *text, char **end);
+
+/* Lists: up to count values from a counted text, each as __NCV_str_to_ll /
+ * __NCV_str_to_ull reads the text at its start (its ERANGE and saturated value
+ * included); white space before and between the values and the separator as in "Lists"
+ * at the top. */
+size_t __NCV_strn_to_ll_list(const char *text, size_t length, int separator, int64_t *values, size_t count,
+                             char **end);
+size_t __NCV_strn_to_ull_list(const char *text, size_t length, int separator, uint64_t *values,
+                              size_t count, char **end);
 
 int32_t __NCV_str_to_i_generic(const char *text, size_t len, char **end);
 uint32_t __NCV_str_to_u_generic(const char *text, size_t len, char **end);
@@ -484,6 +540,15 @@ long double __NCV_strtold(const char *text, char **end);
 double __NCV_strntod(const char *text, size_t length, char **end);
 float __NCV_strntof(const char *text, size_t length, char **end);
 long double __NCV_strntold(const char *text, size_t length, char **end);
+
+/* Lists: up to count values from a counted text, each value, its ERANGE and its end
+ * exactly as __NCV_strntod / __NCV_strntof give them for the text at its start (the
+ * locale's decimal point and white space as those names read them); the separator
+ * and gaps as in "Lists" at the top. */
+size_t __NCV_strntod_list(const char *text, size_t length, int separator, double *values, size_t count,
+                          char **end);
+size_t __NCV_strntof_list(const char *text, size_t length, int separator, float *values, size_t count,
+                          char **end);
 
 #ifdef __cplusplus
 }

@@ -74,6 +74,31 @@
  *     locale.
  *
  * to_string(value) returns the shortest text of a float or double as a std::string.
+ *
+ * Lists (the library's version node NUMTEXT_1.2): a column in one call, over the C
+ * list functions of numtext.h; pointer pairs, and std::span in C++20.
+ *
+ *   parse_list(first, last, values_first, values_last[, separator])
+ *       double, float, int64_t, uint64_t: reads values as the C list parsers do (the
+ *       grammar of strtod, or of decimal integers with a sign; white space before the
+ *       first value, and between two values white space, at most one separator byte,
+ *       white space; separator 0, the default: white space alone) into
+ *       [values_first, values_last), at most that many. Returns {ptr, count, ec}: ptr
+ *       just past the last value read (first when none), the count stored, and ec
+ *       errc::result_out_of_range when a stored value was out of range (it then holds
+ *       the C function's value: infinity, zero, a subnormal or the saturated integer),
+ *       else errc(). errno is left as it was.
+ *   to_chars_list(first, last, values_first, values_last[, separator])
+ *       double, float: the shortest texts (as to_chars(first, last, value)); int64_t,
+ *       uint64_t: the decimal texts; joined by the separator string (default "").
+ *   to_chars_list(first, last, values_first, values_last, separator, precision)
+ *       double: printf's "%.*g" texts in the caller's rounding direction.
+ *       Each returns {first + L, errc()} when the text of length L and a zero byte fit
+ *       in [first, last), the zero byte written after the text; otherwise
+ *       {last, errc::value_too_large}, with [first, last) holding the first bytes of
+ *       the text and a zero byte (nothing when first == last). A "%.*g" text that
+ *       cannot be made gives {first, errc::not_enough_memory} with a zero byte at
+ *       first.
  */
 #ifndef NUMTEXT_HPP
 #define NUMTEXT_HPP
@@ -91,6 +116,9 @@
 
 #include <charconv>
 #include <limits>
+#if __cplusplus >= 202002L && __has_include(<span>)
+#include <span>
+#endif
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -903,6 +931,101 @@ inline std::string to_string(float value) {
   char text[24];
   return std::string(text, size_t(__NCV_f_to_str_s(text, sizeof text, value)));
 }
+
+// ---- Lists ----
+
+struct parse_list_result {
+  const char* ptr;
+  size_t count;
+  std::errc ec;
+};
+
+namespace detail {
+
+inline size_t parse_list_c(const char* t, size_t n, int sep, double* v, size_t c, char** e) {
+  return __NCV_strntod_list(t, n, sep, v, c, e);
+}
+inline size_t parse_list_c(const char* t, size_t n, int sep, float* v, size_t c, char** e) {
+  return __NCV_strntof_list(t, n, sep, v, c, e);
+}
+inline size_t parse_list_c(const char* t, size_t n, int sep, int64_t* v, size_t c, char** e) {
+  return __NCV_strn_to_ll_list(t, n, sep, v, c, e);
+}
+inline size_t parse_list_c(const char* t, size_t n, int sep, uint64_t* v, size_t c, char** e) {
+  return __NCV_strn_to_ull_list(t, n, sep, v, c, e);
+}
+
+inline size_t format_list_c(char* b, size_t n, const double* v, size_t c, const char* sep) {
+  return __NCV_double_list_to_string_s(b, n, v, c, sep);
+}
+inline size_t format_list_c(char* b, size_t n, const float* v, size_t c, const char* sep) {
+  return __NCV_float_list_to_string_s(b, n, v, c, sep);
+}
+inline size_t format_list_c(char* b, size_t n, const int64_t* v, size_t c, const char* sep) {
+  return __NCV_int64_list_to_string(b, n, v, c, sep);
+}
+inline size_t format_list_c(char* b, size_t n, const uint64_t* v, size_t c, const char* sep) {
+  return __NCV_uint64_list_to_string(b, n, v, c, sep);
+}
+
+template <class T>
+inline constexpr bool is_list_type_v = std::is_same_v<T, double> || std::is_same_v<T, float> ||
+                                       std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>;
+
+inline std::to_chars_result list_result(char* first, char* last, size_t length) {
+  if (length == ~size_t(0)) return {first, std::errc::not_enough_memory};
+  if (length < size_t(last - first)) return {first + length, std::errc()};
+  return {last, std::errc::value_too_large};
+}
+
+}  // namespace detail
+
+template <class T, std::enable_if_t<detail::is_list_type_v<T>, int> = 0>
+inline parse_list_result parse_list(const char* first, const char* last, T* values_first, T* values_last,
+                                    char separator = 0) {
+  const int saved = errno;
+  errno = 0;
+  char* end;
+  size_t n = detail::parse_list_c(first, size_t(last - first), static_cast<unsigned char>(separator), values_first,
+                                  size_t(values_last - values_first), &end);
+  const bool out_of_range = errno == ERANGE;
+  errno = saved;
+  return {end, n, out_of_range ? std::errc::result_out_of_range : std::errc()};
+}
+
+template <class T, std::enable_if_t<detail::is_list_type_v<T>, int> = 0>
+inline std::to_chars_result to_chars_list(char* first, char* last, const T* values_first, const T* values_last,
+                                          const char* separator = "") {
+  return detail::list_result(first, last,
+                             detail::format_list_c(first, size_t(last - first), values_first,
+                                                   size_t(values_last - values_first), separator));
+}
+
+inline std::to_chars_result to_chars_list(char* first, char* last, const double* values_first,
+                                          const double* values_last, const char* separator, int precision) {
+  return detail::list_result(first, last,
+                             __NCV_double_list_to_string(first, size_t(last - first), precision, values_first,
+                                                         size_t(values_last - values_first), separator));
+}
+
+#if __cplusplus >= 202002L && __has_include(<span>)
+template <class T, std::enable_if_t<detail::is_list_type_v<T>, int> = 0>
+inline parse_list_result parse_list(std::span<const char> text, std::span<T> values, char separator = 0) {
+  return parse_list(text.data(), text.data() + text.size(), values.data(), values.data() + values.size(),
+                    separator);
+}
+template <class T, std::enable_if_t<detail::is_list_type_v<std::remove_const_t<T>>, int> = 0>
+inline std::to_chars_result to_chars_list(std::span<char> out, std::span<T> values, const char* separator = "") {
+  const std::remove_const_t<T>* v = values.data();
+  return to_chars_list(out.data(), out.data() + out.size(), v, v + values.size(), separator);
+}
+template <class T, std::enable_if_t<std::is_same_v<std::remove_const_t<T>, double>, int> = 0>
+inline std::to_chars_result to_chars_list(std::span<char> out, std::span<T> values, const char* separator,
+                                          int precision) {
+  return to_chars_list(out.data(), out.data() + out.size(), values.data(), values.data() + values.size(),
+                       separator, precision);
+}
+#endif
 
 }  // namespace numtext
 

@@ -23,7 +23,7 @@ fi
 
 targets=(decimal_format decimal_parse radix_format radix_parse
          double_format float_format long_double_format float_parse
-         shortest_format exact_parse print)
+         shortest_format exact_parse print lists)
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 

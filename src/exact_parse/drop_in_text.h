@@ -38,8 +38,18 @@ NCV_ALWAYS_INLINE unsigned hex_value(char c) {
   return l < 6 ? l + 10 : 16;
 }
 
+NCV_ALWAYS_INLINE const char* locale_point() { return nl_langinfo(RADIXCHAR); }
+
+// What a Text gives the reader besides its bytes: the decimal point and the character
+// classes of the caller's locale. The single-value texts ask libc at every use; a text
+// read for many numbers in one call asks once (drop_in_list.cpp).
+#define NCV_LOCALE_AT_EVERY_USE                                                              \
+  NCV_ALWAYS_INLINE const char* point() const { return locale_point(); }                   \
+  NCV_ALWAYS_INLINE const unsigned short* classes() const { return *__ctype_b_loc(); }
+
 // A zero-terminated text.
 struct terminated {
+  NCV_LOCALE_AT_EVERY_USE
   NCV_ALWAYS_INLINE char operator()(const char* p) const { return *p; }
   // Four bytes per step, each read only after the one before it was a digit.
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
@@ -102,6 +112,7 @@ struct terminated {
 struct counted {
   const char* limit;
   const char* words;  // <= limit, within the text's first page
+  NCV_LOCALE_AT_EVERY_USE
   NCV_ALWAYS_INLINE char operator()(const char* p) const { return p != limit ? *p : '\0'; }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
     while (words - p >= 8) {
@@ -161,8 +172,6 @@ NCV_ALWAYS_INLINE size_t point_at(const char* p, Text at, const char* point) {
     if (at(p + n) != point[n]) return 0;
   return n;
 }
-
-NCV_ALWAYS_INLINE const char* locale_point() { return nl_langinfo(RADIXCHAR); }
 
 // The special values of a result type, assembled from their bits.
 template <class T>
@@ -335,7 +344,7 @@ template <class T, class Text>
 __attribute__((noinline)) T read_hex(const char* zero, const char* p, bool negative, Text at, char** end) {
   const char* digits = p;
   while (at(p) == '0') ++p;
-  const char* point = locale_point();
+  const char* point = at.point();
   size_t k = point_at(p, at, point);
   bool any = hex_value(at(p)) < 16 || p != digits ||
              (k != 0 && hex_value(at(p + k)) < 16);
@@ -387,7 +396,7 @@ NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** e
   char c = at(p);
   // the locale's point cannot start with the zero byte: a text ending here needs no look
   if (c != '\0') {
-    size_t k = point_at(p, at, locale_point());
+    size_t k = point_at(p, at, at.point());
     if (k != 0) {
       p += k;
       fraction = p;
@@ -436,13 +445,13 @@ NCV_ALWAYS_INLINE bool is_standard_space(char c) { return c == ' ' || unsigned((
 // no registers for these calls.
 template <class T, class Text>
 __attribute__((noinline)) T read_signed(const char* text, const char* p, Text at, char** end) {
-  const unsigned short* classes = *__ctype_b_loc();
+  const unsigned short* classes = at.classes();
   while (classes[(unsigned char)at(p)] & (unsigned short)_ISspace) ++p;
   char c = at(p);
   bool negative = c == '-';
   if (negative || c == '+') c = at(++p);
   if (!is_digit(c)) {
-    size_t k = point_at(p, at, locale_point());
+    size_t k = point_at(p, at, at.point());
     if (k == 0 || !is_digit(at(p + k))) return read_word<T>(text, p, negative, at, end);
   } else if (c == '0' && is_letter(at(p + 1), 'x')) {
     return read_hex<T>(p + 1, p + 2, negative, at, end);
@@ -465,7 +474,7 @@ NCV_ALWAYS_INLINE T read_text(const char* text, Text at, char** end) {
     if (!is_digit(c)) {
       negative = c == '-';
       if (!(negative || c == '+') || !is_digit(at(p + 1)) ||
-          ((*__ctype_b_loc())[(unsigned char)c] & (unsigned short)_ISspace) != 0)
+          (at.classes()[(unsigned char)c] & (unsigned short)_ISspace) != 0)
         return read_signed<T>(text, p, at, end);
       c = at(++p);
     }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The six double formatters: three styles under the two disciplines.
+// The six double formatters: three styles under the two disciplines, and the list of
+// the general style.
+#include "common/list.h"
 #include "float_format/double_format.h"
 
 #define NCV_DEFINE_DOUBLE_FORMATTER(name, procedure, disc)                               \
@@ -13,3 +15,16 @@ NCV_DEFINE_DOUBLE_FORMATTER(__NCV_d_to_str_f, format_double_fixed, copy)
 NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string, format_double_general, terminated)
 NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string_e, format_double_exponential, terminated)
 NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string_f, format_double_fixed, terminated)
+
+// The list: the texts of __NCV_double_to_string joined by a separator (common/list.h).
+// A native text is shorter than native_text_area; the precisions libc prints have no
+// such bound.
+NCV_EXPORT size_t __NCV_double_list_to_string(char* buf, size_t cap, int32_t precision, const double* values,
+                                              size_t count, const char* separator) {
+  auto put = [=](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
+    return ncv::format_double_general<ncv::discipline::terminated>(out, room, precision, values[i]);
+  };
+  if (precision <= ncv::binary64_format::general_native_max)
+    return ncv::list::join<ncv::native_text_area>(buf, cap, count, separator, put);
+  return ncv::list::join(buf, cap, count, separator, put);
+}

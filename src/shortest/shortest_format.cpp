@@ -5,6 +5,7 @@
 // (fixed on a tie); an integral value in the fixed layout is written exactly, every
 // digit of the integer (not the shortest digits padded with zeros); "inf", "nan" with
 // their signs; zero as "0" or "-0".
+#include "common/list.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
 #include "numtext.h"
@@ -191,3 +192,35 @@ NCV_DEFINE_SHORTEST_FORMATTER(__NCV_d_to_str_s, double, binary64_layout, copy)
 NCV_DEFINE_SHORTEST_FORMATTER(__NCV_f_to_str_s, float, binary32_layout, copy)
 NCV_DEFINE_SHORTEST_FORMATTER(__NCV_double_to_string_s, double, binary64_layout, terminated)
 NCV_DEFINE_SHORTEST_FORMATTER(__NCV_float_to_string_s, float, binary32_layout, terminated)
+
+// The lists: the texts of __NCV_double_to_string_s and __NCV_float_to_string_s joined
+// by a separator (common/list.h).
+namespace ncv::shortest {
+namespace {
+
+// The longest texts: 24 bytes for a double ("-2.2250738585072014e-308"), 15 for a float.
+template <class Layout>
+inline constexpr size_t longest_text = sizeof(typename Layout::bits_type) == 8 ? 24 : 15;
+
+template <class Layout, class Float>
+size_t format_shortest_list(char* buf, size_t cap, const Float* values, size_t count,
+                            const char* separator) {
+  return list::join<longest_text<Layout>>(buf, cap, count, separator,
+                                          [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
+    return format_shortest<Layout, discipline::terminated>(out, room,
+                                                           bit_cast<typename Layout::bits_type>(values[i]));
+  });
+}
+
+}  // namespace
+}  // namespace ncv::shortest
+
+NCV_EXPORT size_t __NCV_double_list_to_string_s(char* buf, size_t cap, const double* values, size_t count,
+                                                const char* separator) {
+  return ncv::shortest::format_shortest_list<ncv::binary64_layout>(buf, cap, values, count, separator);
+}
+
+NCV_EXPORT size_t __NCV_float_list_to_string_s(char* buf, size_t cap, const float* values, size_t count,
+                                               const char* separator) {
+  return ncv::shortest::format_shortest_list<ncv::binary32_layout>(buf, cap, values, count, separator);
+}

@@ -8,6 +8,7 @@ The help of the tool and of each command lists only the families the library has
   Commands:
     format    convert values to text
     parse     convert texts to values
+    column    convert a column of numbers from standard input, a block at a time
   
   Values or texts come from the arguments, or one per line from standard input
   when there are none. 'numtext COMMAND --help' describes each command.

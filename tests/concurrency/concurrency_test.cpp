@@ -381,6 +381,25 @@ void run_float_parsing(const script_inputs& in, std::string& out) {
   }
 }
 
+// The lists: the float texts as one column separated by ';', read back and written
+// again, in the thread's locale (whose decimal point the list looks up once per call)
+// and rounding direction.
+void run_lists(const script_inputs& in, std::string& out) {
+  std::string column;
+  for (const std::string& text : in.float_texts) column += text + ";";
+  std::vector<double> values(in.float_texts.size() + 1);
+  char* end;
+  errno = 0;
+  const size_t n = __NCV_strntod_list(column.data(), column.size(), ';', values.data(), values.size(), &end);
+  out += "__NCV_strntod_list " + std::to_string(n) + " errno " + std::to_string(errno) + " end " +
+         std::to_string(end - column.data()) + "\n";
+  std::vector<char> buf(64 * values.size() + 1);
+  size_t len = __NCV_double_list_to_string(buf.data(), buf.size(), 17, values.data(), n, ";");
+  out += "__NCV_double_list_to_string " + std::string(buf.data(), len < buf.size() ? len : 0) + "\n";
+  len = __NCV_double_list_to_string_s(buf.data(), buf.size(), values.data(), n, ";");
+  out += "__NCV_double_list_to_string_s " + std::string(buf.data(), len < buf.size() ? len : 0) + "\n";
+}
+
 // One pass over every family. The dispatched integer names come first, so that a round
 // that starts with the word at zero starts with dispatched calls in every thread.
 std::string run_script(const name_table& names, const script_inputs& in) {
@@ -392,6 +411,7 @@ std::string run_script(const name_table& names, const script_inputs& in) {
   run_float_formatting(in, out);
   run_c99_snprintf(in, out);
   run_float_parsing(in, out);
+  run_lists(in, out);
   out += "rounding direction " + std::to_string(fegetround()) + "\n";
   return out;
 }

@@ -77,6 +77,49 @@ int main() {
       ++failures;
     }
   }
+  {
+    // the lists: pointer pairs, and spans in C++20
+    const char t[] = " 1.5, -2 ,1e400,7";
+    double d[8];
+    numtext::parse_list_result r = numtext::parse_list(t, t + strlen(t), d, d + 8, ',');
+    if (r.count != 4 || r.ptr != t + strlen(t) || r.ec != std::errc::result_out_of_range || d[1] != -2.0) {
+      printf("FAIL parse_list double\n");
+      ++failures;
+    }
+    float f[2];
+    r = numtext::parse_list(t, t + strlen(t), f, f + 2, ',');
+    if (r.count != 2 || r.ptr != t + 8 || r.ec != std::errc() || f[0] != 1.5f) {
+      printf("FAIL parse_list float\n");
+      ++failures;
+    }
+    int64_t i[4];
+    const char u[] = "3\n-4\n5";
+    r = numtext::parse_list(u, u + 6, i, i + 4);
+    if (r.count != 3 || r.ptr != u + 6 || i[1] != -4) {
+      printf("FAIL parse_list int64_t\n");
+      ++failures;
+    }
+    expect("shortest list", b, numtext::to_chars_list(b, e, d, d + 2, ", "), "1.5, -2");
+    expect("float list", b, numtext::to_chars_list(b, e, f, f + 2), "1.5-2");
+    expect("int64_t list", b, numtext::to_chars_list(b, e, i, i + 3, "|"), "3|-4|5");
+    const uint64_t big[] = {18446744073709551615u, 0};
+    expect("uint64_t list", b, numtext::to_chars_list(b, e, big, big + 2, " "), "18446744073709551615 0");
+    expect("%g list", b, numtext::to_chars_list(b, e, d, d + 2, ";", 3), "1.5;-2");
+    std::to_chars_result full = numtext::to_chars_list(b, b + 7, d, d + 2, ", ");
+    if (full.ec != std::errc::value_too_large || full.ptr != b + 7 || strcmp(b, "1.5, -") != 0) {
+      printf("FAIL to_chars_list too small\n");
+      ++failures;
+    }
+#if __cplusplus >= 202002L
+    r = numtext::parse_list(std::span<const char>(t, strlen(t)), std::span<double>(d), ',');
+    if (r.count != 4) {
+      printf("FAIL parse_list span\n");
+      ++failures;
+    }
+    expect("span list", b, numtext::to_chars_list(std::span<char>(b), std::span<const double>(d, 2), ","), "1.5,-2");
+    expect("span %g list", b, numtext::to_chars_list(std::span<char>(b), std::span<double>(d, 2), ",", 2), "1.5,-2");
+#endif
+  }
   if (failures == 0) printf("numtext.hpp: every overload gives its text (C++ %ld)\n", long(__cplusplus));
   return failures != 0;
 }

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The drop-in parsers' lists: a column of doubles or floats from one counted text,
+// each value exactly what __NCV_strntod or __NCV_strntof gives for the text at its
+// start (common/list.h has the gaps between the values).
+#include "common/list.h"
+#include "exact_parse/drop_in_text.h"
+#include "numtext.h"
+
+namespace ncv::exact {
+namespace {
+
+// Whether the eight bytes at p lie in one page. The reader reaches p only over bytes
+// that are not zero, so p itself is part of the caller's text; a word in its page can
+// then not fault, even where a zero byte inside the length ends the text early (a
+// length of SIZE_MAX for a zero-terminated text) and the pages after it are not mapped.
+NCV_ALWAYS_INLINE bool word_in_page(const char* p) { return (uintptr_t(p) & 4095) <= 4096 - 8; }
+
+// A counted text read for many numbers in one call: the decimal point and the
+// character classes of the caller's locale are looked up once, and the word reads of
+// the digit loops stay in the page of the byte they start at (`counted` keeps them in
+// the page of the text's first byte, which a column leaves after its first numbers).
+// The bytes, digits and values are those of `counted`: only where a word would cross
+// into the next page does the byte loop take over.
+struct counted_list : counted {
+  const char* point_;
+  const unsigned short* classes_;
+
+  NCV_ALWAYS_INLINE const char* point() const { return point_; }
+  NCV_ALWAYS_INLINE const unsigned short* classes() const { return classes_; }
+
+  NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
+    while (limit - p >= 8 && word_in_page(p)) {
+      uint64_t w;
+      __builtin_memcpy(&w, p, 8);
+      uint64_t bad = ((w - 0x3030303030303030) | (w + 0x4646464646464646)) & 0x8080808080808080;
+      if (bad) break;
+      p += 8;
+    }
+    while (p != limit && is_digit(*p)) ++p;
+    return p;
+  }
+
+  // counted::take_digits with the page rule.
+  NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    static constexpr uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    while (limit - p >= 8 && word_in_page(p)) {
+      uint64_t x;
+      __builtin_memcpy(&x, p, 8);
+      const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
+      x -= 0x3030303030303030;
+      if (bad == 0) {
+        w = w * 100000000 + eight_digit_value(x);
+        p += 8;
+        continue;
+      }
+      const int n = (63 - __builtin_clzll(bad & (0 - bad))) >> 3;
+      if (n != 0) w = w * pow10[n] + eight_digit_value(x << (64 - 8 * n));
+      return p + n;
+    }
+    for (unsigned d; p != limit && (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
+    return p;
+  }
+};
+
+template <class T>
+size_t parse_list(const char* text, size_t length, int separator, T* values, size_t count, char** end) {
+  const char* point = count != 0 ? locale_point() : nullptr;
+  return list::read_list(text, length, separator, values, count, end,
+                         [point](const char* p, const list::gaps& g, const char** stop) NCV_LAMBDA_INLINE {
+                           return read_text<T>(p, counted_list{{g.limit, g.limit}, point, g.classes},
+                                               const_cast<char**>(stop));
+                         });
+}
+
+}  // namespace
+}  // namespace ncv::exact
+
+NCV_EXPORT size_t __NCV_strntod_list(const char* text, size_t length, int separator, double* values, size_t count,
+                                     char** end) {
+  return ncv::exact::parse_list(text, length, separator, values, count, end);
+}
+
+NCV_EXPORT size_t __NCV_strntof_list(const char* text, size_t length, int separator, float* values, size_t count,
+                                     char** end) {
+  return ncv::exact::parse_list(text, length, separator, values, count, end);
+}

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// The list formatters against a loop over their single-value names (list_model.h):
+// random values of every kind joined by every kind of separator, every capacity from 0
+// to past the length, the buffer ending at a guard page and filled beforehand, so that
+// the bytes written, the zero byte, the bytes left alone after it and the returned
+// length are all checked; "%.*g" at every kind of precision in the four rounding
+// directions.
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <math.h>
+
+#include <string>
+#include <vector>
+
+#include "lists/list_model.h"
+#include "support/guard.h"
+#include "support/random.h"
+#include "support/rounding.h"
+
+namespace {
+
+using test::lists::joined;
+using test::lists::model_join;
+
+// Runs list(buf, cap) at every capacity around the model's text and checks the
+// terminated discipline over the whole text.
+template <class List>
+void check_every_capacity(const joined& want, List list) {
+  ASSERT_TRUE(want.ok);
+  static test::guarded_region region;
+  const size_t L = want.text.size();
+  std::vector<size_t> caps;
+  for (size_t c = 0; c <= L + 2; ++c)
+    if (c < 48 || c + 48 > L || c % 7 == 0) caps.push_back(c);
+  // room to spare: nothing written after the zero byte
+  caps.push_back(L + 9);
+  caps.push_back(L + 64);
+  for (size_t cap : caps) {
+    if (cap > region.page_size()) continue;
+    char* buf = region.tail(cap);
+    memset(buf, 'X', cap);
+    const size_t got = list(cap == 0 ? nullptr : buf, cap);
+    ASSERT_EQ(got, L) << "cap " << cap;
+    if (cap == 0) continue;
+    const size_t text = cap - 1 < L ? cap - 1 : L;
+    ASSERT_EQ(std::string(buf, text), want.text.substr(0, text)) << "cap " << cap;
+    ASSERT_EQ(buf[text], '\0') << "cap " << cap;
+    for (size_t i = text + 1; i < cap; ++i) ASSERT_EQ(buf[i], 'X') << "cap " << cap << ": byte " << i << " written";
+  }
+}
+
+const char* const separators[] = {"", ",", ", ", "\n", " | ", "\t", "-", "0", ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;"};
+
+double random_double(test::rng& r) {
+  switch (r.range(0, 7)) {
+    case 0: return double(r.bits() >> 11) * 0x1p-53;
+    case 1: return double(int64_t(r.range(0, 9999999)) - 5000000) / 100;
+    case 2: return double(r.range(0, 1000));
+    case 3: {
+      const double specials[] = {0.0, -0.0, __builtin_inf(), -__builtin_inf(), __builtin_nan(""),
+                                 -__builtin_nan(""), 5e-324, 1.7976931348623157e308, 1e22, 1e21, 123456789012345683968.0};
+      return specials[r.range(0, sizeof specials / sizeof *specials - 1)];
+    }
+    default: return __builtin_bit_cast(double, r.bits());
+  }
+}
+
+TEST(ListFormat, ShortestDoublesAndFloats) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(11);
+  for (uint64_t k = 0; k < test::scaled(40); ++k) {
+    for (const char* sep : separators) {
+      const size_t count = r.range(0, 6);
+      std::vector<double> d(count);
+      std::vector<float> f(count);
+      for (size_t i = 0; i < count; ++i) {
+        d[i] = random_double(r);
+        f[i] = r.chance(50) ? float(d[i]) : __builtin_bit_cast(float, uint32_t(r.bits()));
+      }
+      SCOPED_TRACE(testing::Message() << "separator \"" << sep << "\" count " << count);
+      check_every_capacity(model_join(count, sep, [&](char* b, size_t c, size_t i) {
+                             return __NCV_double_to_string_s(b, c, d[i]);
+                           }),
+                           [&](char* b, size_t c) { return __NCV_double_list_to_string_s(b, c, d.data(), count, sep); });
+      check_every_capacity(model_join(count, sep, [&](char* b, size_t c, size_t i) {
+                             return __NCV_float_to_string_s(b, c, f[i]);
+                           }),
+                           [&](char* b, size_t c) { return __NCV_float_list_to_string_s(b, c, f.data(), count, sep); });
+    }
+  }
+}
+
+TEST(ListFormat, GeneralStyleInEveryDirection) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(12);
+  const int32_t precisions[] = {-1, 0, 1, 2, 6, 15, 17, 18, 19, 25, 60};
+  for (int mode : test::directions) {
+    SCOPED_TRACE(test::direction_name(mode));
+    for (uint64_t k = 0; k < test::scaled(6); ++k) {
+      for (int32_t p : precisions) {
+        const char* sep = separators[r.range(0, sizeof separators / sizeof *separators - 1)];
+        const size_t count = r.range(0, 5);
+        std::vector<double> d(count);
+        for (double& x : d) x = random_double(r);
+        SCOPED_TRACE(testing::Message() << "precision " << p << " separator \"" << sep << "\" count " << count);
+        test::rounding_guard g(mode);
+        check_every_capacity(model_join(count, sep, [&](char* b, size_t c, size_t i) {
+                               return __NCV_double_to_string(b, c, p, d[i]);
+                             }),
+                             [&](char* b, size_t c) { return __NCV_double_list_to_string(b, c, p, d.data(), count, sep); });
+        if (testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(ListFormat, Integers) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(13);
+  for (uint64_t k = 0; k < test::scaled(60); ++k) {
+    for (const char* sep : separators) {
+      const size_t count = r.range(0, 6);
+      std::vector<int64_t> s(count);
+      std::vector<uint64_t> u(count);
+      for (size_t i = 0; i < count; ++i) {
+        u[i] = r.chance(50) ? r.digits_of_random_length() : r.range(0, 9999);
+        s[i] = r.chance(10) ? INT64_MIN : r.chance(50) ? -int64_t(u[i] >> 1) : int64_t(u[i] >> 1);
+      }
+      SCOPED_TRACE(testing::Message() << "separator \"" << sep << "\" count " << count);
+      check_every_capacity(model_join(count, sep, [&](char* b, size_t c, size_t i) {
+                             return __NCV_int64_to_string(b, c, s[i]);
+                           }),
+                           [&](char* b, size_t c) { return __NCV_int64_list_to_string(b, c, s.data(), count, sep); });
+      check_every_capacity(model_join(count, sep, [&](char* b, size_t c, size_t i) {
+                             return __NCV_uint64_to_string(b, c, u[i]);
+                           }),
+                           [&](char* b, size_t c) { return __NCV_uint64_list_to_string(b, c, u.data(), count, sep); });
+    }
+  }
+}
+
+// count 0 with NULL arrays and a NULL separator; capacities 0 and 1.
+TEST(ListFormat, EmptyListsAndTinyCapacities) {
+  char b[4] = {'X', 'X', 'X', 'X'};
+  EXPECT_EQ(__NCV_double_list_to_string_s(nullptr, 0, nullptr, 0, nullptr), 0u);
+  EXPECT_EQ(__NCV_int64_list_to_string(b, 4, nullptr, 0, ","), 0u);
+  EXPECT_EQ(b[0], '\0');
+  EXPECT_EQ(b[1], 'X');
+  const double v[] = {1.5, -2};
+  EXPECT_EQ(__NCV_double_list_to_string(nullptr, 0, 6, v, 2, ", "), 7u);
+  b[0] = 'X';
+  EXPECT_EQ(__NCV_double_list_to_string_s(b, 1, v, 2, ", "), 7u);
+  EXPECT_EQ(b[0], '\0');
+  EXPECT_EQ(b[1], 'X');
+  // a NULL separator joins the texts directly
+  char c[16];
+  EXPECT_EQ(__NCV_double_list_to_string_s(c, sizeof c, v, 2, nullptr), 5u);
+  EXPECT_STREQ(c, "1.5-2");
+}
+
+// A million values into one buffer, and its length from a call with capacity 0.
+TEST(ListFormat, MegabyteTexts) {
+  const size_t n = test::scaled(1 << 20);
+  std::vector<uint64_t> u(n);
+  for (size_t i = 0; i < n; ++i) u[i] = i * 2654435761u;
+  const size_t L = __NCV_uint64_list_to_string(nullptr, 0, u.data(), n, "\n");
+  std::vector<char> b(L + 1);
+  ASSERT_EQ(__NCV_uint64_list_to_string(b.data(), b.size(), u.data(), n, "\n"), L);
+  std::vector<uint64_t> back(n);
+  char* end;
+  ASSERT_EQ(__NCV_strn_to_ull_list(b.data(), L, 0, back.data(), n, &end), n);
+  EXPECT_EQ(back, u);
+  EXPECT_EQ(end, b.data() + L);
+}
+
+}  // namespace
