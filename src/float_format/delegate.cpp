@@ -99,7 +99,7 @@ void put_fixed(writer<D>& w, bool negative, const decimal& d, int64_t decimals) 
 template <discipline D>
 int32_t refused(writer<D>& w) {
   set_eoverflow();
-  w.finish();
+  if (D == discipline::terminated) w.finish();
   return -1;
 }
 
