@@ -16,6 +16,53 @@ int bit_length(uint64_t m) { return 64 - __builtin_clzll(m); }
 
 }  // namespace
 
+void set_pow5_product(big& out, uint64_t m, int64_t k) {
+  int64_t j = k / pow5_table_step;
+  out.check(j < pow5_table_entries);
+  const uint64_t* entry = __exact_format_pow5_tbl + __exact_format_pow5_offsets[j];
+  int size = __exact_format_pow5_offsets[j + 1] - __exact_format_pow5_offsets[j];
+  for (int i = 0; i < size; ++i) out.limb[i] = entry[i];
+  out.size = size;
+  out.multiply_add(m, 0);
+  out.multiply_pow5(k - j * pow5_table_step);
+}
+
+uint64_t divide_chunk(big& r, const big& d, bool scale) {
+  if (scale) r.multiply_add(chunk_base, 0);
+  int n = d.size;
+  if (r.size < n) return 0;
+  // the estimate from r's limbs n and n - 1 over d's top limb: r < 10^19 d keeps
+  // r[n] below d[n - 1], so the quotient fits 64 bits
+  uint64_t hi = r.size > n ? r.limb[n] : 0, lo = r.limb[n - 1], q, rem;
+  __asm__("divq %[d]" : "=a"(q), "=d"(rem) : "0"(lo), "1"(hi), [d] "r"(d.limb[n - 1]) : "cc");
+  if (r.size == n) r.limb[n] = 0;
+  // r - q x d, over limbs 0 .. n; the top limb read as signed tells a negative result
+  uint64_t carry = 0, borrow = 0;
+  for (int i = 0; i < n; ++i) {
+    unsigned __int128 p = (unsigned __int128)q * d.limb[i] + carry;
+    carry = uint64_t(p >> 64);
+    uint64_t low = uint64_t(p);
+    uint64_t t = r.limb[i] - low;
+    uint64_t b1 = r.limb[i] < low;
+    r.limb[i] = t - borrow;
+    borrow = b1 | (t < borrow);
+  }
+  r.limb[n] = r.limb[n] - carry - borrow;
+  while (int64_t(r.limb[n]) < 0) {  // at most twice
+    --q;
+    uint64_t c = 0;
+    for (int i = 0; i < n; ++i) {
+      unsigned __int128 sum = (unsigned __int128)r.limb[i] + d.limb[i] + c;
+      r.limb[i] = uint64_t(sum);
+      c = uint64_t(sum >> 64);
+    }
+    r.limb[n] += c;
+  }
+  r.size = n + 1;
+  while (r.size > 0 && r.limb[r.size - 1] == 0) --r.size;
+  return q;
+}
+
 decimal round_exact(uint64_t m, int32_t e, cut_rule rule, bool negative, direction dir, digit_area_t& area) {
   int32_t magnitude = e + bit_length(m);  // the value lies below 2^magnitude
   int64_t skip = magnitude <= 0 ? leading_zero_bound(magnitude) : 0;

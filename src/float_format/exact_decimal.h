@@ -5,13 +5,18 @@
 //
 // The method. The expansion is produced from its first digit on, 19 digits (one chunk)
 // at a time:
-// - the integer part I = floor(m x 2^e) is converted once to base 10^19 by repeated
-//   division (I < 2^16448: at most 260 chunks) and read from its top chunk down;
+// - a small integer part I = floor(m x 2^e) (below 2^140) is converted once to base
+//   10^19 by repeated division and read from its top chunk down;
 // - the fraction F / 2^B (F < 2^B) gives its next chunk as floor(F x 5^19 / 2^(B-19)),
 //   keeping F x 5^19 mod 2^(B-19) with B lowered by 19: F x 10^19 / 2^B in other words,
 //   with the factor 2^19 taken from B, so F shrinks as the digits come out;
 // - a value below 1 first skips K leading zeros that a bound on its magnitude proves:
-//   F x 5^K / 2^(B-K) is the value times 10^K (obligation 2).
+//   F x 5^K / 2^(B-K) is the value times 10^K (obligation 2);
+// - a large integer part is first divided by 10^k, for k = X - 17, X its decimal
+//   exponent: the quotient is its first chunk, the remainder over 5^k gives the rest
+//   chunk by chunk (obligation 4), so that only the digits wanted are made.
+// The powers 5^K and 5^k come from a table of 5^(128 j) (tools/gen_exact_format_tables.py)
+// and a few factors of 5^27.
 // The digits are collected down to the first one beyond the cut (d1); whether anything
 // nonzero follows it (sticky) comes from the digits collected and from what remains of
 // the expansion. One rounding decision in the caller's direction, glibc's: to nearest
@@ -33,7 +38,14 @@
 //    K = floor(-E x c) - 1 with c = 1292913986 / 2^32 < log10 2 (checked by the test of
 //    leading_zero_bound against exact arithmetic over every E of the long double range).
 // 3. The class beyond the cut is exact: d1 and sticky are read from exact digits and the
-//    exact remainder F (zero or not), never estimated.
+//    exact remainder (zero or not), never estimated.
+// 4. The scaled road. For v = m x 2^e >= 2^(E-1), x = floor((E - 1) c) satisfies
+//    x <= X = floor(log10 v) <= x + 1 for E <= 16448 (E log10 2 - (E - 1) c < 1), so
+//    with k = x - 17, v / 10^k < 10^19: one quotient chunk. k < e for every E above
+//    the road's threshold, so m x 2^(e-k) is an integer. Each quotient chunk of r / 5^k
+//    is estimated from the top limbs of the normalised divisor (Knuth's algorithm D: at
+//    most two above the quotient) and corrected exactly. The divisor 5^k is at most
+//    5^4916 (180 limbs after normalisation), the dividend below 10^19 times it.
 // Stack: one expansion (about 4.2 KB) and one digit area (11.8 KB) per call.
 #ifndef NCV_FLOAT_FORMAT_EXACT_DECIMAL_H
 #define NCV_FLOAT_FORMAT_EXACT_DECIMAL_H
@@ -44,6 +56,7 @@
 #include "common/ncv.h"
 #include "common/rounding_direction.h"
 #include "float_format/decimal_layout.h"
+#include "float_format/exact_format_tables.h"
 
 namespace ncv::exact_digits {
 
@@ -63,13 +76,47 @@ constexpr int64_t leading_zero_bound(int32_t binary_exponent) {
   return ((int64_t(-binary_exponent) * 1292913986) >> 32) - 1;
 }
 
-// The digits of m x 2^e (m != 0), 19 at a time from the first chunk that holds a digit.
+// floor((E - 1) x c) <= floor(log10 v) for every v >= 2^(E-1), and at most one below it
+// for E <= 16448 (obligation 4).
+constexpr int64_t decimal_exponent_floor(int32_t binary_exponent) {
+  return (int64_t(binary_exponent - 1) * 1292913986) >> 32;
+}
+
+// Integer parts with a decimal exponent above this are scaled by 10^-k first (the
+// scaled road); smaller ones, below 2^140, are converted by division.
+inline constexpr int64_t scaled_integer_min_exponent = 40;
+
+using big = big_integer<expansion_limbs>;
+
+// *out = m x 5^k (m != 0, 0 <= k < 128 x pow5_table_entries): the table's 5^(128 j)
+// times m, then the rest of k by factors of 5^27 and below.
+void set_pow5_product(big& out, uint64_t m, int64_t k);
+
+// The next quotient chunk of r / d and r the remainder: floor(r x 10^19 / d) with
+// `scale`, floor(r / d) without; d normalised (its top bit set), r < 10^19 d on entry
+// in both cases and r < d on return. One 128-by-64-bit estimate from the top limbs,
+// at most two above the quotient (d normalised), then corrected by adding d back.
+uint64_t divide_chunk(big& r, const big& d, bool scale);
+
+// The digits of m x 2^e (m != 0), 19 at a time from the first chunk that holds a digit,
+// by one of three roads:
+// - a small integer part (e >= 0, decimal exponent up to scaled_integer_min_exponent):
+//   converted to base 10^19 by division;
+// - a large integer part: v / 10^k = (m x 2^(e-k)) / 5^k with k = X - 17 for the
+//   estimate X of the decimal exponent, so that the quotient is one chunk (below 10^19)
+//   and the remainder r / 5^k gives the k digits below it, chunk by chunk (obligation 4);
+// - a fraction (e < 0): the integer part below 2^64 by division, then F / 2^B.
 class expansion {
  public:
   // skip: how many leading zeros below the point to pass over when the integer part is
   // zero, at most leading_zero_bound of the value's binary exponent.
   expansion(uint64_t m, int32_t e, int64_t skip) {
     if (e >= 0) {
+      int64_t x = decimal_exponent_floor(e + 64 - __builtin_clzll(m));
+      if (x > scaled_integer_min_exponent) {
+        scaled_integer(m, e, x - 17);
+        return;
+      }
       integer_.set_u128(m);
       integer_.shift_left(e);
       while (integer_.size > 0) {
@@ -79,15 +126,18 @@ class expansion {
       return;
     }
     uint64_t whole = e > -64 ? m >> -e : 0;
-    fraction_.set_u128(e > -64 ? m & ((uint64_t(1) << -e) - 1) : m);
+    uint64_t f = e > -64 ? m & ((uint64_t(1) << -e) - 1) : m;
     bits_ = -int64_t(e);
     if (whole != 0) {
+      fraction_.set_u128(f);
       chunks_[count_++] = whole % chunk_base;
       if (whole >= chunk_base) chunks_[count_++] = whole / chunk_base;
     } else if (skip > 0) {
-      fraction_.multiply_pow5(skip);
+      set_pow5_product(fraction_, f, skip);
       bits_ -= skip;
       top_ = -1 - skip;
+    } else {
+      fraction_.set_u128(f);
     }
   }
 
@@ -97,13 +147,15 @@ class expansion {
     if (count_ > 0) {
       --count_;
       chunk = chunks_[count_];
-      top = int64_t(chunk_digits) * count_ + chunk_digits - 1;
+      top = base_ + int64_t(chunk_digits) * count_ + chunk_digits - 1;
       return true;
     }
     if (fraction_.size == 0) return false;
     top = top_;
     top_ -= chunk_digits;
-    if (bits_ >= chunk_digits) {
+    if (rational_) {
+      chunk = divide_chunk(fraction_, integer_, true);
+    } else if (bits_ >= chunk_digits) {
       chunk = fraction_.multiply_split(pow5_19, int(bits_ - chunk_digits));
       bits_ -= chunk_digits;
     } else {
@@ -123,12 +175,28 @@ class expansion {
   }
 
  private:
-  big_integer<expansion_limbs> integer_;  // the integer part while it is converted
-  big_integer<expansion_limbs> fraction_;
+  // v = m x 2^e, k > 0: the quotient chunk of (m x 2^(e-k)) / 5^k, its last digit at
+  // 10^k, and the remainder over 5^k; both sides shifted so that 5^k is normalised.
+  void scaled_integer(uint64_t m, int32_t e, int64_t k) {
+    set_pow5_product(integer_, 1, k);
+    int shift = __builtin_clzll(integer_.limb[integer_.size - 1]);
+    integer_.shift_left(shift);
+    fraction_.set_u128(m);
+    fraction_.shift_left(e - k + shift);
+    chunks_[count_++] = divide_chunk(fraction_, integer_, false);
+    base_ = k;
+    top_ = k - 1;
+    rational_ = true;
+  }
+
+  big integer_;   // the integer part while it is converted; the divisor 5^k (scaled road)
+  big fraction_;  // F (of F / 2^B), or the remainder over 5^k (scaled road)
   uint64_t chunks_[integer_chunks];
-  int count_ = 0;     // integer chunks left, chunks_[count_ - 1] the next
-  int64_t bits_ = 0;  // B: the fraction is fraction_ / 2^B
-  int64_t top_ = -1;  // the place of the next fraction chunk's first digit
+  int count_ = 0;      // integer chunks left, chunks_[count_ - 1] the next
+  bool rational_ = false;
+  int64_t base_ = 0;   // the place of the last digit of chunks_[0]
+  int64_t bits_ = 0;   // B: the fraction is fraction_ / 2^B
+  int64_t top_ = -1;   // the place of the next fraction chunk's first digit
 };
 
 // The 19 digits of a chunk (below 10^19) as characters at p.

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Powers of five of the formatters' exact road: 5^(128 j) for 0 <= j <= 38 as 64-bit
+limbs, least significant first, all entries in one array, entry j from offset j to
+offset j + 1. 5^4864 is the largest: the road scales by 5^k for k up to 4949 (the
+leading zeros that it skips below the smallest long double, at most floor(16445 x
+log10 2) - 1) and makes up k mod 128 by smaller factors. Exact integers throughout."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import tablegen  # noqa: E402
+
+SCRIPT = os.path.basename(__file__)
+STEP, COUNT = 128, 39
+MASK = (1 << 64) - 1
+
+
+def limbs(v):
+    out = []
+    while v:
+        out.append(v & MASK)
+        v >>= 64
+    return out
+
+
+def source():
+    entries = [limbs(5 ** (STEP * j)) for j in range(COUNT)]
+    tablegen.check(STEP * (COUNT - 1) <= 4949 < STEP * COUNT, "the last entry covers every scale up to 5^4949")
+    offsets = [0]
+    for e in entries:
+        tablegen.check(e[-1] != 0, "top limb nonzero")
+        offsets.append(offsets[-1] + len(e))
+    for j, e in enumerate(entries):
+        v = sum(limb << (64 * i) for i, limb in enumerate(e))
+        tablegen.check(v == 5 ** (STEP * j), f"entry {j} is 5^{STEP * j}")
+    tablegen.check(entries[0] == [1] and len(entries[1]) == 5 and entries[1][0] == 0x03df99092e953e01, "entry 1")
+    flat = [limb for e in entries for limb in e]
+    body = ['#include "common/ncv.h"\n#include "float_format/exact_format_tables.h"\n\n']
+    body.append(f"// 5^(128 j) for 0 <= j <= {COUNT - 1}, limbs least significant first; entry j at offsets j .. j + 1\n")
+    body.append(tablegen.c_array("uint64_t", "__exact_format_pow5_tbl", flat, per_line=4, fmt="0x{:016x}", align=16))
+    body.append("\n")
+    body.append(tablegen.c_array("uint16_t", "__exact_format_pow5_offsets", offsets, per_line=10, fmt="{}"))
+    return "".join(body)
+
+
+def main():
+    args = tablegen.parse_args(__doc__)
+    tablegen.write(args.out, "src/float_format/exact_format_tables.cpp", SCRIPT, source())
+
+
+if __name__ == "__main__":
+    main()
