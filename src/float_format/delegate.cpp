@@ -28,10 +28,34 @@ struct binary_value {
   int32_t e;
 };
 
+// The writer of a text whose capacity holds it and its zero byte: no room to check,
+// word stores (every discipline writes the whole text and the zero byte then).
+class direct_writer {
+ public:
+  explicit direct_writer(char* buf) : p_(buf) {}
+  NCV_ALWAYS_INLINE void put(char c) { *p_++ = c; }
+  NCV_ALWAYS_INLINE void put_run(const char* s, size_t n) {
+    for (; n >= 8; n -= 8, s += 8, p_ += 8) {
+      uint64_t w;
+      __builtin_memcpy(&w, s, 8);
+      store8(p_, w);
+    }
+    for (; n > 0; --n) *p_++ = *s++;
+  }
+  NCV_ALWAYS_INLINE void put_repeat(char, size_t n) {  // zeros only
+    for (; n >= 8; n -= 8, p_ += 8) store8(p_, ascii_zeros);
+    for (; n > 0; --n) *p_++ = '0';
+  }
+  NCV_ALWAYS_INLINE void finish() { *p_ = '\0'; }
+
+ private:
+  char* p_;
+};
+
 // Places hi down to lo (hi >= lo - 1) of the rounded decimal d: its digits where it has
 // them, zeros elsewhere.
-template <discipline D>
-void put_places(writer<D>& w, const decimal& d, int64_t hi, int64_t lo) {
+template <class W>
+void put_places(W& w, const decimal& d, int64_t hi, int64_t lo) {
   int64_t top = d.x, bottom = d.x - d.count + 1;
   int64_t p = hi;
   if (p > top) {
@@ -52,8 +76,8 @@ int64_t exponent_length(int64_t x) {
   return 2 + (a >= 1000 ? 4 : a >= 100 ? 3 : 2);
 }
 
-template <discipline D>
-void put_exponent_text(writer<D>& w, int64_t x) {
+template <class W>
+void put_exponent_text(W& w, int64_t x) {
   char text[8];
   int64_t a = x < 0 ? -x : x;
   int n = int(exponent_length(x));
@@ -63,50 +87,44 @@ void put_exponent_text(writer<D>& w, int64_t x) {
   w.put_run(text, size_t(n));
 }
 
-// The texts' lengths and layouts: exponential with `decimals` digits after the point,
-// fixed with `decimals` decimals. d.count may be 0 only for the fixed style.
-int64_t exponential_length(bool negative, int64_t decimals, int64_t x) {
-  return int64_t(negative) + 1 + (decimals > 0 ? 1 + decimals : 0) + exponent_length(x);
+// A text as laid out: the rounded decimal, exponential or fixed, with `decimals` digits
+// after the point (none and no point for 0), and its length, which may pass INT_MAX.
+struct text_plan {
+  decimal d;
+  bool negative;
+  bool exponential;
+  int64_t decimals;
+  int64_t length;
+};
+
+text_plan exponential_plan(bool negative, const decimal& d, int64_t decimals) {
+  int64_t a = d.x < 0 ? -d.x : d.x;
+  int64_t length = int64_t(negative) + 1 + (decimals > 0 ? 1 + decimals : 0) + exponent_length(a);
+  return {d, negative, true, decimals, length};
 }
 
-template <discipline D>
-void put_exponential(writer<D>& w, bool negative, const decimal& d, int64_t decimals) {
-  if (negative) w.put('-');
-  put_places(w, d, d.x, d.x);
-  if (decimals > 0) {
-    w.put('.');
-    put_places(w, d, d.x - 1, d.x - decimals);
+// d.count may be 0 here: the value rounded to zero.
+text_plan fixed_plan(bool negative, const decimal& d, int64_t decimals) {
+  int64_t x = d.count > 0 ? d.x : 0;
+  int64_t length = int64_t(negative) + (x >= 0 ? x + 1 : 1) + (decimals > 0 ? 1 + decimals : 0);
+  return {d, negative, false, decimals, length};
+}
+
+template <class W>
+void put_text(W& w, const text_plan& t) {
+  if (t.negative) w.put('-');
+  const decimal& d = t.d;
+  if (t.exponential) {
+    put_places(w, d, d.x, d.x);
+  } else {
+    put_places(w, d, d.count > 0 && d.x > 0 ? d.x : 0, 0);
   }
-  put_exponent_text(w, d.x);
-}
-
-int64_t fixed_length(bool negative, int64_t decimals, int64_t x) {
-  return int64_t(negative) + (x >= 0 ? x + 1 : 1) + (decimals > 0 ? 1 + decimals : 0);
-}
-
-template <discipline D>
-void put_fixed(writer<D>& w, bool negative, const decimal& d, int64_t decimals) {
-  if (negative) w.put('-');
-  put_places(w, d, d.count > 0 && d.x > 0 ? d.x : 0, 0);
-  if (decimals > 0) {
+  if (t.decimals > 0) {
     w.put('.');
-    put_places(w, d, -1, -decimals);
+    int64_t from = t.exponential ? d.x - 1 : -1;
+    put_places(w, d, from, from - t.decimals + 1);
   }
-}
-
-// A text longer than INT_MAX is refused: -1, EOVERFLOW, and only the terminated
-// discipline's zero byte.
-template <discipline D>
-int32_t refused(writer<D>& w) {
-  set_eoverflow();
-  if (D == discipline::terminated) w.finish();
-  return -1;
-}
-
-template <discipline D>
-int32_t finished(writer<D>& w, int64_t length) {
-  w.finish();
-  return int32_t(length);
+  if (t.exponential) put_exponent_text(w, d.x);
 }
 
 // The digits kept after trailing zeros are dropped (the general style's rule).
@@ -117,46 +135,54 @@ int64_t without_trailing_zeros(const decimal& d) {
 }
 
 // The text of a finite value under conversion c at precision p (p >= 0, after a
-// negative precision became 6), or its length only when Write is false.
-template <discipline D>
-int64_t exact_text(writer<D>& w, conversion c, int32_t p, binary_value v, bool write) {
-  exact_digits::digit_area_t area;
+// negative precision became 6), its digits in area.
+text_plan plan_text(conversion c, int32_t p, binary_value v, exact_digits::digit_area_t& area) {
   direction dir = x87_direction();
   static constexpr char zero[] = "0";
   decimal d{zero, 1, 0};
-  int64_t length;
   if (c == conversion::fixed) {
     if (v.m != 0) d = exact_digits::round_exact(v.m, v.e, cut_rule{true, p}, v.negative, dir, area);
-    length = fixed_length(v.negative, p, d.count > 0 ? d.x : 0);
-    if (write && length <= INT_MAX) put_fixed(w, v.negative, d, p);
-    return length;
+    return fixed_plan(v.negative, d, p);
   }
   int64_t significant = c == conversion::exponential ? int64_t(p) + 1 : p == 0 ? 1 : p;
   if (v.m != 0) d = exact_digits::round_exact(v.m, v.e, cut_rule{false, significant}, v.negative, dir, area);
-  if (c == conversion::exponential) {
-    length = exponential_length(v.negative, p, d.x);
-    if (write && length <= INT_MAX) put_exponential(w, v.negative, d, p);
-    return length;
-  }
+  if (c == conversion::exponential) return exponential_plan(v.negative, d, p);
   // "%.*g": exponential below 10^-4 and from 10^significant on, else fixed; trailing
   // zeros and a trailing point dropped
   int64_t kept = without_trailing_zeros(d);
-  if (d.x < -4 || d.x >= significant) {
-    length = exponential_length(v.negative, kept - 1, d.x);
-    if (write) put_exponential(w, v.negative, d, kept - 1);
-  } else {
-    int64_t decimals = kept - 1 - d.x > 0 ? kept - 1 - d.x : 0;
-    length = fixed_length(v.negative, decimals, d.x);
-    if (write) put_fixed(w, v.negative, d, decimals);
+  if (d.x < -4 || d.x >= significant) return exponential_plan(v.negative, d, kept - 1);
+  return fixed_plan(v.negative, d, kept - 1 - d.x > 0 ? kept - 1 - d.x : 0);
+}
+
+// The text under discipline D: straight into the buffer when it holds the text and its
+// zero byte, else through the discipline's writer. A text longer than INT_MAX is
+// refused: -1, EOVERFLOW, and only the terminated discipline's zero byte.
+template <discipline D>
+int32_t write_text(char* buf, size_t cap, const text_plan& t) {
+  if (t.length > INT_MAX) {
+    set_eoverflow();
+    if (D == discipline::terminated && cap > 0) buf[0] = '\0';
+    return -1;
   }
-  return length;
+  if (cap > size_t(t.length)) {
+    direct_writer w(buf);
+    put_text(w, t);
+    w.finish();
+  } else {
+    writer<D> w(buf, cap);
+    put_text(w, t);
+    w.finish();
+  }
+  return int32_t(t.length);
 }
 
 template <discipline D>
-int32_t put_special(writer<D>& w, bool negative, bool nan) {
+int32_t put_special(char* buf, size_t cap, bool negative, bool nan) {
+  writer<D> w(buf, cap);
   if (negative) w.put('-');
   w.put_run(nan ? "nan" : "inf", 3);
-  return finished(w, 3 + negative);
+  w.finish();
+  return 3 + negative;
 }
 
 // The fields of a value: finite (m and e), NaN, infinity, or a non-canonical x87
@@ -260,8 +286,8 @@ int64_t long_text_length(conversion c, int32_t precision, Value value) {
   int32_t margin = c == conversion::fixed ? fixed_margin : exponential_margin;
   binary_value v;
   if (c == conversion::general || precision <= INT_MAX - margin || split(value, v) != kind::finite) return -1;
-  writer<discipline::copy> none(nullptr, 0);
-  return exact_text(none, c, precision, v, false);
+  exact_digits::digit_area_t area;
+  return plan_text(c, precision, v, area).length;
 }
 
 template <discipline D, class Value>
@@ -271,12 +297,9 @@ int32_t delegate_print(char* buf, size_t cap, conversion c, int32_t precision, V
   if constexpr (sizeof(Value) > sizeof(double)) {
     if (__builtin_expect(k == kind::noncanonical, 0)) return libc_print<D>(buf, cap, c, precision, value);
   }
-  writer<D> w(buf, cap);
-  if (k != kind::finite) return put_special(w, v.negative, k == kind::nan);
-  int32_t p = precision < 0 ? 6 : precision;
-  int64_t length = exact_text(w, c, p, v, true);
-  if (length > INT_MAX) return refused(w);
-  return finished(w, length);
+  if (k != kind::finite) return put_special<D>(buf, cap, v.negative, k == kind::nan);
+  exact_digits::digit_area_t area;
+  return write_text<D>(buf, cap, plan_text(c, precision < 0 ? 6 : precision, v, area));
 }
 
 template int32_t delegate_print<discipline::copy, double>(char*, size_t, conversion, int32_t, double);
