@@ -30,25 +30,58 @@ struct binary_value {
 
 // The writer of a text whose capacity holds it and its zero byte: no room to check,
 // word stores (every discipline writes the whole text and the zero byte then).
+NCV_ALWAYS_INLINE uint64_t load8(const char* s) {
+  uint64_t w;
+  __builtin_memcpy(&w, s, 8);
+  return w;
+}
+
 class direct_writer {
  public:
   explicit direct_writer(char* buf) : p_(buf) {}
   NCV_ALWAYS_INLINE void put(char c) { *p_++ = c; }
   NCV_ALWAYS_INLINE void put_run(const char* s, size_t n) {
-    for (; n >= 8; n -= 8, s += 8, p_ += 8) {
-      uint64_t w;
-      __builtin_memcpy(&w, s, 8);
-      store8(p_, w);
+    if (n < 8) {
+      put_short(s, n);
+      return;
     }
-    for (; n > 0; --n) *p_++ = *s++;
+    // 8-byte pieces, the last one overlapping its predecessor
+    for (size_t i = 0; i + 8 < n; i += 8) store8(p_ + i, load8(s + i));
+    store8(p_ + n - 8, load8(s + n - 8));
+    p_ += n;
   }
   NCV_ALWAYS_INLINE void put_repeat(char, size_t n) {  // zeros only
-    for (; n >= 8; n -= 8, p_ += 8) store8(p_, ascii_zeros);
-    for (; n > 0; --n) *p_++ = '0';
+    if (n < 8) {
+      for (; n > 0; --n) *p_++ = '0';
+      return;
+    }
+    for (size_t i = 0; i + 8 < n; i += 8) store8(p_ + i, ascii_zeros);
+    store8(p_ + n - 8, ascii_zeros);
+    p_ += n;
   }
   NCV_ALWAYS_INLINE void finish() { *p_ = '\0'; }
 
  private:
+  // n < 8 bytes in two overlapping pieces of the size class of n
+  NCV_ALWAYS_INLINE void put_short(const char* s, size_t n) {
+    if (n >= 4) {
+      uint32_t a, b;
+      __builtin_memcpy(&a, s, 4);
+      __builtin_memcpy(&b, s + n - 4, 4);
+      __builtin_memcpy(p_, &a, 4);
+      __builtin_memcpy(p_ + n - 4, &b, 4);
+    } else if (n >= 2) {
+      uint16_t a, b;
+      __builtin_memcpy(&a, s, 2);
+      __builtin_memcpy(&b, s + n - 2, 2);
+      __builtin_memcpy(p_, &a, 2);
+      __builtin_memcpy(p_ + n - 2, &b, 2);
+    } else if (n == 1) {
+      *p_ = *s;
+    }
+    p_ += n;
+  }
+
   char* p_;
 };
 
@@ -76,15 +109,18 @@ int64_t exponent_length(int64_t x) {
   return 2 + (a >= 1000 ? 4 : a >= 100 ? 3 : 2);
 }
 
+// "e", the sign and at least two digits of |x| < 10^4, as one word.
 template <class W>
 void put_exponent_text(W& w, int64_t x) {
-  char text[8];
-  int64_t a = x < 0 ? -x : x;
+  uint32_t a = uint32_t(x < 0 ? -x : x);
   int n = int(exponent_length(x));
-  text[0] = 'e';
-  text[1] = x < 0 ? '-' : '+';
-  for (int i = n - 1; i >= 2; --i, a /= 10) text[i] = char('0' + a % 10);
-  w.put_run(text, size_t(n));
+  // the four digits of a, most significant in the lowest byte, then the n - 2 wanted
+  uint64_t digits = eight_digits(a) >> 32 | ascii_zeros;
+  digits >>= 8 * (6 - n);
+  uint64_t text = uint64_t('e') | uint64_t(x < 0 ? '-' : '+') << 8 | digits << 16;
+  char bytes[8];
+  store8(bytes, text);
+  w.put_run(bytes, size_t(n));
 }
 
 // A text as laid out: the rounded decimal, exponential or fixed, with `decimals` digits
@@ -174,6 +210,77 @@ int32_t write_text(char* buf, size_t cap, const text_plan& t) {
     w.finish();
   }
   return int32_t(t.length);
+}
+
+// The n digits of v < 10^n (leading zeros included), 1 <= n <= 19, at q, in 8-digit
+// pieces; the bytes up to q + 24 may be overwritten.
+NCV_ALWAYS_INLINE void put_digits(char* q, uint64_t v, int n) {
+  if (n > 16) {
+    uint32_t top = uint32_t(v / 10000000000000000u);  // below 1000
+    store4(q, (eight_digits(top) >> (8 * (24 - n))) | ascii_zeros);
+    q += n - 16;
+    v -= top * 10000000000000000u;
+    n = 16;
+  }
+  if (n > 8) {
+    uint64_t hi = v / 100000000;
+    store8(q, eight_digits(uint32_t(hi)) >> (8 * (16 - n)) | ascii_zeros);
+    q += n - 8;
+    v -= hi * 100000000;
+    n = 8;
+  }
+  store8(q, eight_digits(uint32_t(v)) >> (8 * (8 - n)) | ascii_zeros);
+}
+
+// The fixed style's short exact road: a value m x 2^e with 0 > e >= -127, or an
+// integer below 2^64, at 0 <= p <= 19 decimals. The integer part w = m >> -e and the
+// fraction f / 2^B (B = -e) are exact in 64 bits; the p decimals are
+// floor(f x 10^p / 2^B), f x 10^p < 2^128 exactly, and the remainder's class against
+// 2^(B-1) is exact too. One rounding decision as on the long road. Returns false for
+// any other value.
+bool short_fixed(const binary_value& v, int32_t p, char* text, int32_t& length) {
+  static constexpr uint64_t tens[20] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                        1000000000, 10000000000, 100000000000, 1000000000000,
+                                        10000000000000, 100000000000000, 1000000000000000,
+                                        10000000000000000, 100000000000000000, 1000000000000000000,
+                                        10000000000000000000u};
+  if (p > 19 || v.m == 0) return false;
+  uint64_t whole, decimals = 0;
+  unsigned d1 = 0;
+  bool sticky = false;
+  if (v.e >= 0) {
+    if (v.e >= __builtin_clzll(v.m)) return false;  // m x 2^e >= 2^63
+    whole = v.m << v.e;
+  } else {
+    if (v.e < -127) return false;
+    int b = -v.e;
+    whole = b < 64 ? v.m >> b : 0;
+    unsigned __int128 f = b < 64 ? v.m & ((uint64_t(1) << b) - 1) : v.m;
+    unsigned __int128 scaled = f * tens[p];
+    decimals = uint64_t(scaled >> b);
+    unsigned __int128 rest = scaled - ((unsigned __int128)decimals << b), half = (unsigned __int128)1 << (b - 1);
+    // the class of what lies beyond the last decimal as a first digit and a sticky bit
+    d1 = rest > half ? 6 : rest == half ? 5 : rest != 0 ? 1 : 0;
+  }
+  unsigned last = unsigned(p > 0 ? decimals : whole) & 1;
+  if (exact_digits::rounds_up(x87_direction(), v.negative, last, d1, sticky)) {
+    if (++decimals == tens[p] && p > 0) decimals = 0, ++whole;
+    if (p == 0) whole += decimals, decimals = 0;
+  }
+  char* q = text;
+  *q = '-';
+  q += v.negative;
+  // whole < 2^63 and decimals < 10^p
+  int n = whole == 0 ? 1 : exact_digits::decimal_length(whole);
+  put_digits(q, whole, n);
+  q += n;
+  if (p > 0) {
+    *q++ = '.';
+    put_digits(q, decimals, p);
+    q += p;
+  }
+  length = int32_t(q - text);
+  return true;
 }
 
 template <discipline D>
@@ -298,6 +405,20 @@ int32_t delegate_print(char* buf, size_t cap, conversion c, int32_t precision, V
     if (__builtin_expect(k == kind::noncanonical, 0)) return libc_print<D>(buf, cap, c, precision, value);
   }
   if (k != kind::finite) return put_special<D>(buf, cap, v.negative, k == kind::nan);
+  char text[72];  // the longest short text (41 bytes) and the digit stores' overrun
+  int32_t length;
+  if (c == conversion::fixed && short_fixed(v, precision < 0 ? 6 : precision, text, length)) {
+    if (cap > size_t(length)) {
+      direct_writer w(buf);
+      w.put_run(text, size_t(length));
+      w.finish();
+    } else {
+      writer<D> w(buf, cap);
+      w.put_run(text, size_t(length));
+      w.finish();
+    }
+    return length;
+  }
   exact_digits::digit_area_t area;
   return write_text<D>(buf, cap, plan_text(c, precision < 0 ? 6 : precision, v, area));
 }

@@ -16,6 +16,18 @@ int bit_length(uint64_t m) { return 64 - __builtin_clzll(m); }
 
 }  // namespace
 
+// The decimal digits of 0 < v < 10^19: floor(bits x 1233 / 2^12) is floor(log10 2^bits)
+// or one below it, settled by one comparison (checked at every power of two and ten).
+int decimal_length(uint64_t v) {
+  static constexpr uint64_t tens[20] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                        1000000000, 10000000000, 100000000000, 1000000000000,
+                                        10000000000000, 100000000000000, 1000000000000000,
+                                        10000000000000000, 100000000000000000, 1000000000000000000,
+                                        10000000000000000000u};
+  int t = ((64 - __builtin_clzll(v)) * 1233) >> 12;
+  return t + 1 - (v < tens[t]);
+}
+
 void set_pow5_product(big& out, uint64_t m, int64_t k) {
   int64_t j = k / pow5_table_step;
   out.check(j < pow5_table_entries);
@@ -83,7 +95,7 @@ decimal round_exact(uint64_t m, int32_t e, cut_rule rule, bool negative, directi
       put_chunk(base, chunk);
       len = chunk_digits;
       top = chunk_top;
-      while (base[first] == '0') ++first;
+      first = chunk_digits - decimal_length(chunk);
       if (!rule.fixed) cut = top - first - rule.n + 1;
     } else {
       if (len + chunk_digits + 1 > digit_area) __builtin_trap();  // obligation 1

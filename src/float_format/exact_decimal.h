@@ -210,6 +210,9 @@ NCV_ALWAYS_INLINE void put_chunk(char* p, uint64_t v) {
   store8(p + 11, eight_digits(lo) | ascii_zeros);
 }
 
+// The decimal digits of 0 < v < 10^19.
+int decimal_length(uint64_t v);
+
 // The rounded decimal: count digits from `digits` on, the first standing for 10^x and
 // nonzero; every other place is zero. count 0: the value rounded to zero.
 struct decimal {

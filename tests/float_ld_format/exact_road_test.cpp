@@ -142,9 +142,16 @@ TEST(ExactRoad, EveryPrecisionToSixty) {
   NUMTEXT_SEED_TRACE();
   test::rng g(0xe3);
   const double doubles[] = {0.0, -0.0, 1.0, 0.1, -2.5, 1e-5, 9.5, 0.95, 123456789.125, 1e22, 1e23, -1e300,
-                            0x1p-1074, -DBL_MAX, DBL_MIN, 5e-324, 0.5, 1.5, 0.05, 999.9995};
+                            0x1p-1074, -DBL_MAX, DBL_MIN, 5e-324, 0.5, 1.5, 0.05, 999.9995,
+                            // integers about 2^63 and 10^19, and fractions about 2^-127
+                            0x1p63, -0x1.fffffffffffffp62, 0x1.fffffffffffffp63, 0x1p64, 9999999999999998976.0,
+                            1e19, 0x1.8p-127, 0x1.fffffffffffffp-128, 0x1p-128};
   const long double longs[] = {0.0L, -0.0L, 1.0L, 0.1L, -2.5L, 1e-5L, 9.5L, 0.95L, 1e22L, 1e4000L, -1e-4000L,
-                               extended(false, 0, 1), extended(false, 1, uint64_t(1) << 63), 0.5L, 1.5L};
+                               extended(false, 0, 1), extended(false, 1, uint64_t(1) << 63), 0.5L, 1.5L,
+                               extended(false, 16383 + 63, ~uint64_t(0)), extended(true, 16383 + 62, ~uint64_t(0)),
+                               extended(false, 16383 + 63, uint64_t(1) << 63), extended(false, 16383 + 64, uint64_t(1) << 63),
+                               extended(false, 16383 - 64, ~uint64_t(0)), extended(false, 16383 - 127, ~uint64_t(0) - 1),
+                               extended(false, 16383 - 128, ~uint64_t(0)), 9999999999999999999.5L};
   for (int32_t p = 0; p <= 60; ++p) {
     for (double v : doubles) check_all(d_functions, v, p, p % 20 == 0);
     for (long double v : longs) check_all(ld_functions, v, p, p % 20 == 0);
