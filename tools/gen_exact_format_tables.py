@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Powers of five of the formatters' exact road: 5^(128 j) for 0 <= j <= 38 as 64-bit
-limbs, least significant first, all entries in one array, entry j from offset j to
-offset j + 1. 5^4864 is the largest: the road scales by 5^k for k up to 4949 (the
-leading zeros that it skips below the smallest long double, at most floor(16445 x
-log10 2) - 1) and makes up k mod 128 by smaller factors. Exact integers throughout."""
+"""Tables of the formatters' exact road, exact integers throughout.
+
+Powers of five: 5^(128 j) for 0 <= j <= 38 as 64-bit limbs, least significant first,
+all entries in one array, entry j from offset j to offset j + 1. 5^4864 is the largest:
+the road scales by 5^k for k up to 4949 (the leading zeros that it skips below the
+smallest long double, at most floor(16445 x log10 2) - 1) and makes up k mod 128 by
+smaller factors.
+
+Powers of two in base 10^19: 2^(32 i) for 0 <= i <= 33 as base-10^19 digits, least
+significant first, laid out the same way: the integer parts m x 2^e below 2^1088 are
+(m x 2^(e mod 32)) x 2^(32 floor(e / 32)), one pass of products over an entry."""
 import os
 import sys
 
@@ -13,6 +19,7 @@ import tablegen  # noqa: E402
 
 SCRIPT = os.path.basename(__file__)
 STEP, COUNT = 128, 39
+POW2_COUNT = 34
 MASK = (1 << 64) - 1
 
 
@@ -36,11 +43,30 @@ def source():
         tablegen.check(v == 5 ** (STEP * j), f"entry {j} is 5^{STEP * j}")
     tablegen.check(entries[0] == [1] and len(entries[1]) == 5 and entries[1][0] == 0x03df99092e953e01, "entry 1")
     flat = [limb for e in entries for limb in e]
+    chunks = []
+    for i in range(POW2_COUNT):
+        v, digits = 1 << (32 * i), []
+        while v:
+            digits.append(v % 10 ** 19)
+            v //= 10 ** 19
+        chunks.append(digits)
+    for i, c in enumerate(chunks):
+        tablegen.check(sum(d * 10 ** (19 * k) for k, d in enumerate(c)) == 1 << (32 * i), f"2^{32 * i} in base 10^19")
+        tablegen.check(c[-1] != 0 and all(d < 10 ** 19 for d in c), f"2^{32 * i}: digits below 10^19, top nonzero")
+    pow2_offsets = [0]
+    for c in chunks:
+        pow2_offsets.append(pow2_offsets[-1] + len(c))
+    tablegen.check(chunks[2] == [18446744073709551616 % 10 ** 19, 1], "2^64")
     body = ['#include "common/ncv.h"\n#include "float_format/exact_format_tables.h"\n\n']
     body.append(f"// 5^(128 j) for 0 <= j <= {COUNT - 1}, limbs least significant first; entry j at offsets j .. j + 1\n")
     body.append(tablegen.c_array("uint64_t", "__exact_format_pow5_tbl", flat, per_line=4, fmt="0x{:016x}", align=16))
     body.append("\n")
     body.append(tablegen.c_array("uint16_t", "__exact_format_pow5_offsets", offsets, per_line=10, fmt="{}"))
+    body.append(f"\n// 2^(32 i) for 0 <= i <= {POW2_COUNT - 1} in base 10^19, least significant digit first; entry i at offsets i .. i + 1\n")
+    body.append(tablegen.c_array("uint64_t", "__exact_format_pow2_tbl", [d for c in chunks for d in c], per_line=4,
+                                 fmt="{}u", align=16))
+    body.append("\n")
+    body.append(tablegen.c_array("uint16_t", "__exact_format_pow2_offsets", pow2_offsets, per_line=10, fmt="{}"))
     return "".join(body)
 
 

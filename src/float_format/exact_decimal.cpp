@@ -79,7 +79,7 @@ decimal round_exact(uint64_t m, int32_t e, cut_rule rule, bool negative, directi
   int32_t magnitude = e + bit_length(m);  // the value lies below 2^magnitude
   int64_t skip = magnitude <= 0 ? leading_zero_bound(magnitude) : 0;
   if (rule.fixed && skip > rule.n) return below_cut(-rule.n, 0, true, negative, dir);
-  expansion x(m, e, skip);
+  expansion x(m, e, skip, rule.fixed);
 
   char* base = area.c + 1;  // area.c[0]: the place of a carry before the first digit
   int64_t len = 0, top = 0, first = 0;

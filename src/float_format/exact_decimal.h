@@ -39,6 +39,10 @@
 //    leading_zero_bound against exact arithmetic over every E of the long double range).
 // 3. The class beyond the cut is exact: d1 and sticky are read from exact digits and the
 //    exact remainder (zero or not), never estimated.
+// 5. The tabled road. The column sums and the final carry: with x1 < 7.93 x 10^9 and
+//    every digit below 10^19, a column is below 10^38 + 7.93 x 10^28 + 2^64 <
+//    5.5 x 10^18 x 2^64, and the carry out of the last column is the product's top
+//    digit: m x 2^e < 2^96 x 10^(19 n) < 10^(19 (n + 2)) for an entry of n digits.
 // 4. The scaled road. For v = m x 2^e >= 2^(E-1), x = floor((E - 1) c) satisfies
 //    x <= X = floor(log10 v) <= x + 1 for E <= 16448 (E log10 2 - (E - 1) c < 1), so
 //    with k = x - 17, v / 10^k < 10^19: one quotient chunk. k < e for every E above
@@ -109,10 +113,16 @@ uint64_t divide_chunk(big& r, const big& d, bool scale);
 class expansion {
  public:
   // skip: how many leading zeros below the point to pass over when the integer part is
-  // zero, at most leading_zero_bound of the value's binary exponent.
-  expansion(uint64_t m, int32_t e, int64_t skip) {
+  // zero, at most leading_zero_bound of the value's binary exponent. every_digit: the
+  // caller reads every digit of the integer part (the fixed style).
+  expansion(uint64_t m, int32_t e, int64_t skip, bool every_digit) {
     if (e >= 0) {
-      int64_t x = decimal_exponent_floor(e + 64 - __builtin_clzll(m));
+      int32_t magnitude = e + 64 - __builtin_clzll(m);
+      int64_t x = decimal_exponent_floor(magnitude);
+      if (every_digit && magnitude <= pow2_table_step * (pow2_table_entries - 1) + 64) {
+        tabled_integer(m, e);
+        return;
+      }
       if (x > scaled_integer_min_exponent) {
         scaled_integer(m, e, x - 17);
         return;
@@ -175,6 +185,31 @@ class expansion {
   }
 
  private:
+  // m x 2^e below 2^1088 (e >= 0) in base 10^19 from the table's 2^(32 i), i = e / 32:
+  // x = m x 2^(e mod 32) < 2^96 is x1 x 10^19 + x0 with x1 < 2^96 / 10^19, so each
+  // column x0 P[j] + x1 P[j-1] + carry stays below 5.5 x 10^18 x 2^64 and its division
+  // by 10^19 fits one 128-by-64-bit instruction (obligation 5).
+  void tabled_integer(uint64_t m, int32_t e) {
+    int i = e / pow2_table_step;
+    const uint64_t* p = __exact_format_pow2_tbl + __exact_format_pow2_offsets[i];
+    int n = __exact_format_pow2_offsets[i + 1] - __exact_format_pow2_offsets[i];
+    unsigned __int128 x = (unsigned __int128)m << (e % pow2_table_step);
+    uint64_t x1 = uint64_t(x / chunk_base), x0 = uint64_t(x - (unsigned __int128)x1 * chunk_base);
+    uint64_t carry = 0, previous = 0;
+    for (int j = 0; j <= n; ++j) {
+      uint64_t pj = j < n ? p[j] : 0;
+      unsigned __int128 column = (unsigned __int128)x0 * pj + (unsigned __int128)x1 * previous + carry;
+      uint64_t hi = uint64_t(column >> 64), lo = uint64_t(column), q, r;
+      __asm__("divq %[d]" : "=a"(q), "=d"(r) : "0"(lo), "1"(hi), [d] "r"(chunk_base) : "cc");
+      chunks_[j] = r;
+      carry = q;
+      previous = pj;
+    }
+    chunks_[n + 1] = carry;
+    count_ = n + 2;
+    while (count_ > 0 && chunks_[count_ - 1] == 0) --count_;
+  }
+
   // v = m x 2^e, k > 0: the quotient chunk of (m x 2^(e-k)) / 5^k, its last digit at
   // 10^k, and the remainder over 5^k; both sides shifted so that 5^k is normalised.
   void scaled_integer(uint64_t m, int32_t e, int64_t k) {
@@ -199,15 +234,17 @@ class expansion {
   int64_t top_ = -1;   // the place of the next fraction chunk's first digit
 };
 
-// The 19 digits of a chunk (below 10^19) as characters at p.
+// The 19 digits of a chunk (below 10^19) as characters at p: three, then sixteen in the
+// SSE2 lanes.
 NCV_ALWAYS_INLINE void put_chunk(char* p, uint64_t v) {
-  uint64_t lead = v / 10000000000000000u, rest = v % 10000000000000000u;
-  uint32_t hi = uint32_t(rest / 100000000), lo = uint32_t(rest % 100000000);
-  p[0] = char('0' + lead / 100);
-  p[1] = char('0' + lead / 10 % 10);
-  p[2] = char('0' + lead % 10);
-  store8(p + 3, eight_digits(hi) | ascii_zeros);
-  store8(p + 11, eight_digits(lo) | ascii_zeros);
+  uint64_t lead = v / 10000000000000000u, rest = v - lead * 10000000000000000u;
+  uint32_t hi = uint32_t(rest / 100000000), lo = uint32_t(rest - uint64_t(hi) * 100000000);
+  uint32_t hundreds = hundreds_of(uint32_t(lead));
+  p[0] = char('0' + hundreds);
+  store2(p + 1, two_digits(uint32_t(lead) - 100 * hundreds) | 0x3030);
+  sixteen both = sixteen_digits(hi, lo);
+  store8(p + 3, both.lo | ascii_zeros);
+  store8(p + 11, both.hi | ascii_zeros);
 }
 
 // The decimal digits of 0 < v < 10^19.
