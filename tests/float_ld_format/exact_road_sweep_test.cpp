@@ -69,7 +69,7 @@ long double extended(bool negative, unsigned field, uint64_t significand) {
 
 TEST(ExactRoadSweep, RandomPatterns) {
   NUMTEXT_SEED_TRACE();
-  const uint64_t per_thread = test::scaled(150000);
+  const uint64_t per_thread = test::scaled(5000000);
   std::atomic<int> failures{0};
   std::vector<std::string> reasons(8);
   std::vector<std::thread> threads;

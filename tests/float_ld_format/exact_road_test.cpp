@@ -125,7 +125,8 @@ TEST(ExactRoad, DoubleEveryExponent) {
 TEST(ExactRoad, LongDoubleEveryExponent) {
   NUMTEXT_SEED_TRACE();
   test::rng g(0xe2);
-  for (unsigned field = 0; field < 0x7fff; ++field) {
+  const unsigned stride = unsigned(100 / test::scaled(100));  // every field, or a tenth under memcheck
+  for (unsigned field = 0; field < 0x7fff; field += stride) {
     long double v = extended_with_field(g, field);
     const auto& fn = ld_functions[g.range(0, 5)];
     // the fixed texts of the largest magnitudes take libc milliseconds: a sample
@@ -166,7 +167,7 @@ TEST(ExactRoad, EveryPrecisionToSixty) {
 TEST(ExactRoad, TiesAtTheCut) {
   NUMTEXT_SEED_TRACE();
   test::rng g(0xe4);
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < int(test::scaled(300)); ++i) {
     int j = int(g.range(1, i % 3 == 0 ? 1074 : 70));
     uint64_t m = (g.bits() >> g.range(11, 63)) | 1;
     double v = ldexp(double(m), -j);
@@ -185,7 +186,7 @@ TEST(ExactRoad, TiesAtTheCut) {
       }
     }
   }
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < int(test::scaled(200)); ++i) {
     int j = int(g.range(1, i % 4 == 0 ? 16445 : 200));
     uint64_t m = g.bits() | 1;
     unsigned field = unsigned(16383 + 63 - j);  // m x 2^-j with m's top bit set
