@@ -60,6 +60,8 @@ class direct_writer {
     p_ += n;
   }
   NCV_ALWAYS_INLINE void finish() { *p_ = '\0'; }
+  NCV_ALWAYS_INLINE char* position() const { return p_; }
+  NCV_ALWAYS_INLINE void skip_to(char* p) { p_ = p; }
 
  private:
   // n < 8 bytes in two overlapping pieces of the size class of n
@@ -283,6 +285,34 @@ bool short_fixed(const binary_value& v, int32_t p, char* text, int32_t& length) 
   return true;
 }
 
+// The fixed text of an integer m x 2^e below 2^tabled_integer_bits into a buffer that
+// holds it and its zero byte: nothing to round, the chunks of the table's product
+// straight into the buffer, then the point and p zeros. Returns false (nothing
+// written) for any other value or capacity.
+bool fixed_integer_direct(char* buf, size_t cap, const binary_value& v, int32_t p, int32_t& length) {
+  if (v.e < 0 || v.m == 0 || v.e + 64 - __builtin_clzll(v.m) > exact_digits::tabled_integer_bits) return false;
+  uint64_t chunks[exact_digits::tabled_integer_chunks];
+  int count = exact_digits::tabled_chunks(v.m, v.e, chunks);
+  int lead = exact_digits::decimal_length(chunks[count - 1]);
+  int64_t len = int64_t(v.negative) + lead + int64_t(exact_digits::chunk_digits) * (count - 1) + (p > 0 ? 1 + int64_t(p) : 0);
+  if (len > INT_MAX || cap <= size_t(len)) return false;
+  direct_writer w(buf);
+  if (v.negative) w.put('-');
+  char first[exact_digits::chunk_digits];
+  exact_digits::put_chunk(first, chunks[count - 1]);
+  w.put_run(first + exact_digits::chunk_digits - lead, size_t(lead));
+  char* q = w.position();
+  for (int i = count - 2; i >= 0; --i, q += exact_digits::chunk_digits) exact_digits::put_chunk(q, chunks[i]);
+  w.skip_to(q);
+  if (p > 0) {
+    w.put('.');
+    w.put_repeat('0', size_t(p));
+  }
+  w.finish();
+  length = int32_t(len);
+  return true;
+}
+
 template <discipline D>
 int32_t put_special(char* buf, size_t cap, bool negative, bool nan) {
   writer<D> w(buf, cap);
@@ -407,6 +437,8 @@ int32_t delegate_print(char* buf, size_t cap, conversion c, int32_t precision, V
   if (k != kind::finite) return put_special<D>(buf, cap, v.negative, k == kind::nan);
   char text[72];  // the longest short text (41 bytes) and the digit stores' overrun
   int32_t length;
+  if (c == conversion::fixed && fixed_integer_direct(buf, cap, v, precision < 0 ? 6 : precision, length))
+    return length;
   if (c == conversion::fixed && short_fixed(v, precision < 0 ? 6 : precision, text, length)) {
     if (cap > size_t(length)) {
       direct_writer w(buf);

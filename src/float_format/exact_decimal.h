@@ -102,6 +102,36 @@ void set_pow5_product(big& out, uint64_t m, int64_t k);
 // at most two above the quotient (d normalised), then corrected by adding d back.
 uint64_t divide_chunk(big& r, const big& d, bool scale);
 
+// m x 2^e below 2^tabled_integer_bits (e >= 0) in base 10^19 from the table's
+// 2^(32 i), i = e / 32, least significant chunk first; returns the chunks, the top one
+// nonzero. x = m x 2^(e mod 32) < 2^96 is x1 x 10^19 + x0 with x1 < 2^96 / 10^19, so
+// each column x0 P[j] + x1 P[j-1] + carry stays below 5.5 x 10^18 x 2^64 and its
+// division by 10^19 fits one 128-by-64-bit instruction (obligation 5).
+inline constexpr int tabled_integer_bits = pow2_table_step * (pow2_table_entries - 1) + 64;
+inline constexpr int tabled_integer_chunks = 60;  // 2^1088 < 10^(19 x 60)
+
+NCV_ALWAYS_INLINE int tabled_chunks(uint64_t m, int32_t e, uint64_t* chunks) {
+  int i = e / pow2_table_step;
+  const uint64_t* p = __exact_format_pow2_tbl + __exact_format_pow2_offsets[i];
+  int n = __exact_format_pow2_offsets[i + 1] - __exact_format_pow2_offsets[i];
+  unsigned __int128 x = (unsigned __int128)m << (e % pow2_table_step);
+  uint64_t x1 = uint64_t(x / chunk_base), x0 = uint64_t(x - (unsigned __int128)x1 * chunk_base);
+  uint64_t carry = 0, previous = 0;
+  for (int j = 0; j <= n; ++j) {
+    uint64_t pj = j < n ? p[j] : 0;
+    unsigned __int128 column = (unsigned __int128)x0 * pj + (unsigned __int128)x1 * previous + carry;
+    uint64_t hi = uint64_t(column >> 64), lo = uint64_t(column), q, r;
+    __asm__("divq %[d]" : "=a"(q), "=d"(r) : "0"(lo), "1"(hi), [d] "r"(chunk_base) : "cc");
+    chunks[j] = r;
+    carry = q;
+    previous = pj;
+  }
+  chunks[n + 1] = carry;
+  int count = n + 2;
+  while (count > 0 && chunks[count - 1] == 0) --count;
+  return count;
+}
+
 // The digits of m x 2^e (m != 0), 19 at a time from the first chunk that holds a digit,
 // by one of three roads:
 // - a small integer part (e >= 0, decimal exponent up to scaled_integer_min_exponent):
@@ -119,7 +149,7 @@ class expansion {
     if (e >= 0) {
       int32_t magnitude = e + 64 - __builtin_clzll(m);
       int64_t x = decimal_exponent_floor(magnitude);
-      if (every_digit && magnitude <= pow2_table_step * (pow2_table_entries - 1) + 64) {
+      if (every_digit && magnitude <= tabled_integer_bits) {
         tabled_integer(m, e);
         return;
       }
@@ -185,30 +215,7 @@ class expansion {
   }
 
  private:
-  // m x 2^e below 2^1088 (e >= 0) in base 10^19 from the table's 2^(32 i), i = e / 32:
-  // x = m x 2^(e mod 32) < 2^96 is x1 x 10^19 + x0 with x1 < 2^96 / 10^19, so each
-  // column x0 P[j] + x1 P[j-1] + carry stays below 5.5 x 10^18 x 2^64 and its division
-  // by 10^19 fits one 128-by-64-bit instruction (obligation 5).
-  void tabled_integer(uint64_t m, int32_t e) {
-    int i = e / pow2_table_step;
-    const uint64_t* p = __exact_format_pow2_tbl + __exact_format_pow2_offsets[i];
-    int n = __exact_format_pow2_offsets[i + 1] - __exact_format_pow2_offsets[i];
-    unsigned __int128 x = (unsigned __int128)m << (e % pow2_table_step);
-    uint64_t x1 = uint64_t(x / chunk_base), x0 = uint64_t(x - (unsigned __int128)x1 * chunk_base);
-    uint64_t carry = 0, previous = 0;
-    for (int j = 0; j <= n; ++j) {
-      uint64_t pj = j < n ? p[j] : 0;
-      unsigned __int128 column = (unsigned __int128)x0 * pj + (unsigned __int128)x1 * previous + carry;
-      uint64_t hi = uint64_t(column >> 64), lo = uint64_t(column), q, r;
-      __asm__("divq %[d]" : "=a"(q), "=d"(r) : "0"(lo), "1"(hi), [d] "r"(chunk_base) : "cc");
-      chunks_[j] = r;
-      carry = q;
-      previous = pj;
-    }
-    chunks_[n + 1] = carry;
-    count_ = n + 2;
-    while (count_ > 0 && chunks_[count_ - 1] == 0) --count_;
-  }
+  void tabled_integer(uint64_t m, int32_t e) { count_ = tabled_chunks(m, e, chunks_); }
 
   // v = m x 2^e, k > 0: the quotient chunk of (m x 2^(e-k)) / 5^k, its last digit at
   // 10^k, and the remainder over 5^k; both sides shifted so that 5^k is normalised.
