@@ -180,7 +180,7 @@ int32_t __NCV_uint64_to_hex_string(char *buf, size_t cap, uint64_t value);
  * "%e", and 6 for "%f" with |value| < 10^(18 - precision)); every other precision and
  * magnitude by the exact road: the value's exact decimal expansion, rounded once at
  * the last digit kept. Neither allocates, calls libc or depends on the locale; the
- * exact road uses about 16 KiB of stack. Both follow the rounding direction that
+ * exact road uses at most 19 KiB of stack. Both follow the rounding direction that
  * fesetround sets; a program that sets the SSE and x87 directions apart gets the
  * texts printf gives it: the short roads follow MXCSR, the exact road the x87 control
  * word, which glibc's printf reads. The x87 precision field has no effect. A "%e" or

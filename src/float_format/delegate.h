@@ -2,7 +2,7 @@
 // The formatters' exact road, for the precisions and magnitudes the short roads do not
 // cover and for every long double: the exact decimal expansion rounded once at the cut
 // (float_format/exact_decimal.h), laid out as glibc's printf lays it out. No
-// allocation, no libc, no locale; about 16 KiB of stack. The non-canonical x87
+// allocation, no libc, no locale; at most 19 KiB of stack. The non-canonical x87
 // patterns alone are printed by libc.
 #ifndef NCV_FLOAT_FORMAT_DELEGATE_H
 #define NCV_FLOAT_FORMAT_DELEGATE_H

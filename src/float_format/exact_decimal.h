@@ -50,7 +50,9 @@
 //    is estimated from the top limbs of the normalised divisor (Knuth's algorithm D: at
 //    most two above the quotient) and corrected exactly. The divisor 5^k is at most
 //    5^4916 (180 limbs after normalisation), the dividend below 10^19 times it.
-// Stack: one expansion (about 4.2 KB) and one digit area (11.8 KB) per call.
+// Stack: one digit area (11.6 KB) in the caller's frame and one expansion (6.3 KB) in
+// round_exact's: gcc's -fstack-usage gives 11,984 bytes for delegate_print and 6,432
+// for round_exact, under 19 KiB with the big-integer helpers below them.
 #ifndef NCV_FLOAT_FORMAT_EXACT_DECIMAL_H
 #define NCV_FLOAT_FORMAT_EXACT_DECIMAL_H
 
