@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// c99_snprintf: libc's vsnprintf under the same fortified entry as every delegated
-// print, so that it behaves as the plain function.
+// c99_snprintf: libc's vsnprintf under the same fortified entry as the formatters'
+// print of non-canonical x87 patterns, so that it behaves as the plain function.
 #include <stdarg.h>
 
 #include "float_format/delegate.h"
