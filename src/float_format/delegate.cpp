@@ -403,13 +403,30 @@ bool radix_is_point() {
 // libc's text with "." as the point whatever the locale: under the C locale when the
 // caller's point is another (newlocale hands out libc's read-only C locale object
 // without allocating).
+// A "%.*Le" or "%.*Lf" text longer than INT_MAX is refused before libc prints it: its
+// length is the text's at exact_print_precision plus one zero per further digit (a text
+// shorter than that precision, "nan", does not grow with it).
+template <discipline D>
+int32_t print_checked(char* buf, size_t cap, conversion c, int32_t precision, long double value) {
+  constexpr int32_t fixed_margin = 4935, exponential_margin = 9;
+  int32_t margin = c == conversion::fixed ? fixed_margin : exponential_margin;
+  if (c != conversion::general && precision > INT_MAX - margin) {
+    int len = print(nullptr, 0, format_of(c), exact_print_precision, value);
+    if (len >= exact_print_precision && int64_t(len) + (int64_t(precision) - exact_print_precision) > INT_MAX) {
+      set_eoverflow();
+      return unprinted<D>(buf, cap);
+    }
+  }
+  return print_under<D>(buf, cap, format_of(c), precision, value);
+}
+
 template <discipline D>
 int32_t libc_print(char* buf, size_t cap, conversion c, int32_t precision, long double value) {
-  if (radix_is_point()) return print_under<D>(buf, cap, format_of(c), precision, value);
+  if (radix_is_point()) return print_checked<D>(buf, cap, c, precision, value);
   locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
   if (c_locale == locale_t(nullptr)) return D == discipline::copy ? 0 : unprinted<D>(buf, cap);
   locale_t caller = uselocale(c_locale);
-  int32_t r = print_under<D>(buf, cap, format_of(c), precision, value);
+  int32_t r = print_checked<D>(buf, cap, c, precision, value);
   uselocale(caller);
   freelocale(c_locale);
   return r;
