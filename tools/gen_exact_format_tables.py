@@ -14,6 +14,9 @@ significant first, laid out the same way: the integer parts m x 2^e below 2^1088
 import os
 import sys
 
+if hasattr(sys, "set_int_max_str_digits"):
+    sys.set_int_max_str_digits(0)  # the longest expansion has 11514 digits
+
 sys.path.insert(0, os.path.dirname(__file__))
 import tablegen  # noqa: E402
 
@@ -31,7 +34,37 @@ def limbs(v):
     return out
 
 
+# The constants of src/float_format/exact_decimal.h, checked here with exact integers
+# over their whole domains (the generator runs in the generated-tables test).
+LOG_C = 1292913986  # c = LOG_C / 2^32 < log10 2
+
+
+def check_road_constants():
+    # leading_zero_bound: for every v < 2^E, E <= 0 (E down to the smallest long double's
+    # -16445 + 1), the digits at 10^-1 .. 10^-K are zero: 10^K <= 2^-E
+    for e in range(-16445, 1):
+        k = ((-e * LOG_C) >> 32) - 1
+        if k >= 0:
+            tablegen.check(10 ** k <= 1 << -e, f"leading_zero_bound({e})")
+    # decimal_exponent_floor: x = floor((E - 1) c) <= floor(log10 v) <= x + 1 for
+    # 2^(E-1) <= v < 2^E, 1 <= E <= 16448: 10^x <= 2^(E-1) and 2^E <= 10^(x + 2)
+    for e in range(1, 16449):
+        x = ((e - 1) * LOG_C) >> 32
+        tablegen.check(10 ** x <= 1 << (e - 1) and 1 << e <= 10 ** (x + 2), f"decimal_exponent_floor({e})")
+    # decimal_length: t = floor(b x 1233 / 2^12) for the bit length b of v; every v of
+    # that bit length has t or t + 1 digits, told apart by v >= 10^t
+    for b in range(1, 65):
+        t = (b * 1233) >> 12
+        lo, hi = 1 << (b - 1), min((1 << b) - 1, 10 ** 19 - 1)
+        if lo > hi:
+            continue
+        tablegen.check(len(str(lo)) >= t and len(str(hi)) <= t + 1 and t <= 19, f"decimal_length at {b} bits")
+    # the longest expansion: (2^64 - 1) x 5^16445, 11514 significant digits
+    tablegen.check(len(str((2 ** 64 - 1) * 5 ** 16445)) == 11514, "the most significant digits")
+
+
 def source():
+    check_road_constants()
     entries = [limbs(5 ** (STEP * j)) for j in range(COUNT)]
     tablegen.check(STEP * (COUNT - 1) <= 4949 < STEP * COUNT, "the last entry covers every scale up to 5^4949")
     offsets = [0]

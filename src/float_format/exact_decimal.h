@@ -31,12 +31,15 @@
 //    The integer part has at most 4933 digits, 260 chunks. The digits collected are at
 //    most 18 leading zeros of the first chunk, the significant digits of the expansion
 //    (at most 11514: (2^64 - 1) x 5^16445 has 11514 digits, the longest; checked by
-//    tools/gen... and by the "%.16494Le" test) and at most two chunks beyond; every
-//    store checks the area and stops the program rather than write past it.
+//    tools/gen_exact_format_tables.py and by the longest texts' tests) and at most two
+//    chunks beyond; every store checks the area and stops the program rather than
+//    write past it.
 // 2. The skip. For a value v < 1 with v < 2^E (E = e + bit length of m <= 0),
 //    floor(log10 v) <= floor(E log10 2), so the digits at 10^-1 .. 10^-K are zero for
-//    K = floor(-E x c) - 1 with c = 1292913986 / 2^32 < log10 2 (checked by the test of
-//    leading_zero_bound against exact arithmetic over every E of the long double range).
+//    K = floor(-E x c) - 1 with c = 1292913986 / 2^32 < log10 2 (leading_zero_bound,
+//    checked with exact integers for every E of the long double range by
+//    tools/gen_exact_format_tables.py, as are decimal_exponent_floor and
+//    decimal_length).
 // 3. The class beyond the cut is exact: d1 and sticky are read from exact digits and the
 //    exact remainder (zero or not), never estimated.
 // 5. The tabled road. The column sums and the final carry: with x1 < 7.93 x 10^9 and
@@ -44,7 +47,8 @@
 //    5.5 x 10^18 x 2^64, and the carry out of the last column is the product's top
 //    digit: m x 2^e < 2^96 x 10^(19 n) < 10^(19 (n + 2)) for an entry of n digits.
 // 4. The scaled road. For v = m x 2^e >= 2^(E-1), x = floor((E - 1) c) satisfies
-//    x <= X = floor(log10 v) <= x + 1 for E <= 16448 (E log10 2 - (E - 1) c < 1), so
+//    x <= X = floor(log10 v) <= x + 1 for E <= 16448 (E log10 2 - (E - 1) c < 1;
+//    checked for every E by the generator), so
 //    with k = x - 17, v / 10^k < 10^19: one quotient chunk. k < e for every E above
 //    the road's threshold, so m x 2^(e-k) is an integer. Each quotient chunk of r / 5^k
 //    is estimated from the top limbs of the normalised divisor (Knuth's algorithm D: at
