@@ -16,8 +16,9 @@ int bit_length(uint64_t m) { return 64 - __builtin_clzll(m); }
 
 }  // namespace
 
-// The decimal digits of 0 < v < 10^19: floor(bits x 1233 / 2^12) is floor(log10 2^bits)
-// or one below it, settled by one comparison (checked at every power of two and ten).
+// The decimal digits of 0 < v < 10^19 (up to 2^64 - 1, 20): t = floor(bits x 1233 /
+// 2^12), and every v of that bit length has t or t + 1 digits, told apart by v >= 10^t
+// (checked for every bit length by tools/gen_exact_format_tables.py).
 int decimal_length(uint64_t v) {
   static constexpr uint64_t tens[20] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
                                         1000000000, 10000000000, 100000000000, 1000000000000,
