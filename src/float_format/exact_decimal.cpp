@@ -16,7 +16,7 @@ int bit_length(uint64_t m) { return 64 - __builtin_clzll(m); }
 
 }  // namespace
 
-// The decimal digits of 0 < v < 10^19 (up to 2^64 - 1, 20): t = floor(bits x 1233 /
+// The decimal digits of 0 < v < 10^19: t = floor(bits x 1233 /
 // 2^12), and every v of that bit length has t or t + 1 digits, told apart by v >= 10^t
 // (checked for every bit length by tools/gen_exact_format_tables.py).
 int decimal_length(uint64_t v) {
