@@ -12,6 +12,7 @@ void register_floats();
 void register_shortest();
 void register_printf();
 void register_lists();
+void register_native_formats();
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   bench::register_shortest();
   bench::register_printf();
   bench::register_lists();
+  bench::register_native_formats();
   if (bench::mismatches) {
     fprintf(stderr, "%d outputs differ from the oracle; nothing timed\n", bench::mismatches);
     return 1;

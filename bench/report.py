@@ -25,8 +25,9 @@ FAMILIES = [
     ("hex_parse", "Hexadecimal text to integers"),
     ("double_format", "double to text"),
     ("float_format", "float to text"),
-    ("delegated_format", "double and float to text beyond the native ranges (printed by libc)"),
-    ("long_double_format", "long double to text (always printed by libc)"),
+    ("delegated_format", "double and float to text beyond the native ranges"),
+    ("long_double_format", "long double to text"),
+    ("native_format", "double beyond the short roads and long double to text"),
     ("double_parse", "Decimal text to double"),
     ("float_parse", "Decimal text to float"),
     ("long_double_parse", "Decimal text to long double"),
@@ -51,6 +52,8 @@ FLOAT_PARSERS = ["numtext", "numtext_digits"]
 # texts ("%.17g", for float "%.9g"), short texts and 30-digit texts.
 EXACT_PARSERS = ["numtext_exact", "numtext_exact_counted"]
 EXACT_SETS = {"%.17g", "%.9g", "short", "long30"}
+# The double rows beyond the short roads: random bit patterns, and 1e20 to 1e300.
+NATIVE_DOUBLE_SETS = {"%.30g", "%.20e", "%.10f huge"}
 
 # The lists' input sets.
 LIST_FLOAT_TEXTS = {"%.17g_unit", "%.15g_coordinates", "%.2f_prices"}
@@ -91,6 +94,11 @@ TARGETS = [
     ("long_double_parse", ALL, FLOAT_PARSERS, 1 / 3, ["libc"]),
     # shortest round-trip formatting
     ("shortest_format", ALL, ["numtext", "numtext_string"], 0.8, ["to_chars", "fmt"]),
+    # no formatting road through libc
+    ("native_format", NATIVE_DOUBLE_SETS, ["numtext"], 0.5, ["to_chars"]),
+    ("native_format", NATIVE_DOUBLE_SETS, ["numtext"], 0.1, ["libc"]),
+    ("native_format", {"%.21Lg", "%.6Le", "%.3Lf"}, ["numtext"], 0.15, ["libc"]),
+    ("native_format", {"%.21Lg random", "%.6Le random"}, ["numtext"], 0.05, ["libc"]),
     # the drop-in strtod, strtof and strtold: exact in every direction, still fast
     ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
     ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.2, ["libc"]),
@@ -132,6 +140,7 @@ TARGETS = [
 LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprintf", "hex_format": "snprintf",
         "oct_parse": "strtoull", "hex_parse": "strtoull", "double_format": "snprintf",
         "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
+        "native_format": "snprintf",
         "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold",
         "shortest_format": "not measured (no libc function writes the shortest text)",
         "printf": "snprintf",
@@ -305,12 +314,6 @@ def markdown(context, medians, compiler, repetitions=15):
                   "would allow the library one unit in the last place, two for long double, and count it).",
                   ""]
 
-    same_work = [t["numtext"] / t["libc"] for (f, g), t in medians.items()
-                 if f == "long_double_format" and "numtext" in t and "libc" in t]
-    if same_work:
-        lines += [f"The machine is shared: `long double` formatting does snprintf's own work in both its "
-                  f"`numtext` and `libc` rows, and their ratios, {min(same_work):.2f} to {max(same_work):.2f}, "
-                  f"show how far two equal costs drift apart in this run.", ""]
     summary = ["## Targets", "", "| conversion | inputs | candidate | target (measured ratio) | met? |",
                "|---|---|---|---|---|"]
     sections = []
@@ -383,15 +386,10 @@ def readme_section(context, medians, compiler, repetitions, cvs):
     """The README's figures: the machine and how noisy the run was, one table row per
     input set (the digit-count sets left out) and a summary computed from the rows."""
     model, cores = cpu_model()
-    same_work = [t["numtext"] / t["libc"] for (f, g), t in medians.items()
-                 if f == "long_double_format" and "numtext" in t and "libc" in t]
     noise = []
     if cvs:
         noise.append(f"the repetitions of the library's rows vary by {cvs[len(cvs) // 2]:.1f}% "
                      f"(median coefficient of variation; {cvs[-1]:.1f}% at most)")
-    if same_work:
-        noise.append(f"two rows that do the same work (`long double` formatting, printed by snprintf "
-                     f"in both) came out {min(same_work):.2f} to {max(same_work):.2f} times apart")
     out = [README_BEGIN, "",
            f"One run of the benchmarks on {context.get('date', '')[:10]}: {model} ({cores} cores, shared "
            f"with other work), {compiler}, {context.get('sse4', '?')}; median ns per conversion over "
@@ -415,8 +413,6 @@ def readme_section(context, medians, compiler, repetitions, cvs):
             libc_ratio = f"{t / libc:.2f}" if libc else ""
             out.append(f"| {title} | {INPUTS.get(g, g)} | {t:.1f} | {peer_cell} | {peer_ratio} | "
                        f"{libc_cell} | {libc_ratio} |")
-            if family == "long_double_format":
-                continue  # libc's own print on both sides: no comparison of procedures
             row = f"{title}, {INPUTS.get(g, g)}"
             if libc:
                 libc_ratios.append((t / libc, row))

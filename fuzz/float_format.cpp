@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Float formatters: the three styles in both disciplines against glibc's "%.*g",
 // "%.*e" and "%.*f" of the value widened to double, under the rounding direction,
-// precision and capacity the input picks (native precisions up to 9, 8 and 6, and
-// the larger ones handed to libc).
+// precision and capacity the input picks (native precisions up to 9, 8 and 6, the
+// larger ones on the exact road, with control bit 4 over the whole int range).
 //
-// Input: control (1 byte: rounding direction in bits 0-1, style in bits 2-3),
-// precision (2 bytes, signed), capacity (2 bytes), value (4 bytes, the bit pattern).
+// Input: control (1 byte: rounding direction in bits 0-1, style in bits 2-3, a wide
+// precision in bit 4), precision (2 bytes, signed), capacity (2 bytes), with bit 4 the
+// precision's high half (2 bytes), value (4 bytes, the bit pattern).
 #include "float_format_check.h"
 #include "numtext.h"
 
@@ -21,9 +22,9 @@ const fuzz::format_entry<float> entries[3][2] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::reader in(data, size);
-  const fuzz::format_call c = fuzz::read_format_call(in, 2048);
+  constexpr size_t capacity_limit = 2048;
+  const fuzz::format_call c = fuzz::read_format_call(in, capacity_limit);
   const float v = __builtin_bit_cast(float, uint32_t(in.bytes(4)));
-  const bool delegated = fuzz::delegated_call(c.style, c.precision, double(v), 9, 8);
-  fuzz::check_style(entries[c.style], c, v, double(v), delegated);
+  fuzz::check_style(entries[c.style], c, v, double(v), false, capacity_limit);
   return 0;
 }

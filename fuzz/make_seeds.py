@@ -70,7 +70,24 @@ def float_format_seeds(width):
                 d = (i + p) % 4
                 cap = (7 * i + p) % 30
                 seeds[f"x{i}_{'gef'[style]}{p}_{d}"] = bytes([d | style << 2]) + struct.pack("<hH", p, cap) + b
-    return {k: s for j, (k, s) in enumerate(sorted(seeds.items())) if j % 14 == 0}
+    kept = {k: s for j, (k, s) in enumerate(sorted(seeds.items())) if j % 14 == 0}
+    kept.update(wide_precision_seeds([pack(0.1), pack(-1.5), pack(5e-324 if width == 8 else 1e-45)]))
+    return kept
+
+
+def wide_precision_seeds(values):
+    """Precisions over the whole int range (control bit 4): around INT_MAX, where the
+    texts stop fitting the int result, and beyond every exact expansion."""
+    seeds = {}
+    for i, b in enumerate(values):
+        for style in range(3):
+            for p in (20000, 100000, 2**31 - 1, 2**31 - 5, 2**31 - 4936, -2**31):
+                d = (i + style) % 4
+                cap = (13 * i + p) % 300
+                lo, hi = p & 0xFFFF, (p >> 16) & 0xFFFF
+                seeds[f"wide{i}_{'gef'[style]}{p}_{d}".replace("-", "m")] = (
+                    bytes([d | style << 2 | 1 << 4]) + struct.pack("<HHH", lo, cap, hi) + b)
+    return seeds
 
 
 def long_double_seeds():
@@ -85,6 +102,7 @@ def long_double_seeds():
     for i, (name, b) in enumerate(sorted(values.items())):
         for style, p, cap in ((0, 12, 4), (1, -1, 20), (2, 30, 0), (0, 25, 100), (2, 399, 8000)):
             seeds[f"{name}_{'gef'[style]}{p}_cap{cap}"] = bytes([i % 4 | style << 2]) + struct.pack("<hH", p, cap) + b
+    seeds.update(wide_precision_seeds([values["tenth"], values["smallest_subnormal"], values["largest"]]))
     return seeds
 
 

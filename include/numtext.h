@@ -208,16 +208,17 @@ int32_t __NCV_uint64_to_hex_string(char *buf, size_t cap, uint64_t value);
  * zero, upward, downward), exactly as printf rounds it there. The decimal point is
  * "." in every locale. Returns L; errno is set only as below.
  *
- * Small precisions are converted natively (double: up to 18 for "%g", 17 for "%e",
- * and 6 for "%f" with |value| < 10^(18 - precision)); the rest is printed by libc's
- * snprintf, under the C locale when the caller's decimal point is another (the
- * caller's locale is in place again on return). On that path a "_str" function prints
- * through a staging buffer from malloc and returns 0, writing nothing, if that
- * allocation fails, and any function returns libc's negative result if libc fails.
- * A "%e" or "%f" text longer than INT_MAX bytes is not printed: the result is -1 with
- * errno EOVERFLOW. If the C locale cannot be had, a "_string" function returns -1 and
- * a "_str" function 0. Only the bytes of the discipline are written, on every path
- * (a failure writes the "_string" functions' zero byte alone).
+ * Small precisions are converted by a short road (double: up to 18 for "%g", 17 for
+ * "%e", and 6 for "%f" with |value| < 10^(18 - precision)); every other precision and
+ * magnitude by the exact road: the value's exact decimal expansion, rounded once at
+ * the last digit kept. Neither allocates, calls libc or depends on the locale; the
+ * exact road uses at most 19 KiB of stack. Both follow the rounding direction that
+ * fesetround sets; a program that sets the SSE and x87 directions apart gets the
+ * texts printf gives it: the short roads follow MXCSR, the exact road the x87 control
+ * word, which glibc's printf reads. The x87 precision field has no effect. A "%e" or
+ * "%f" text longer than INT_MAX bytes is not written: the result is -1 with errno
+ * EOVERFLOW, and a "_string" function writes its zero byte alone. Only the bytes of
+ * the discipline are written, on every road.
  */
 int32_t __NCV_d_to_str(char *buf, size_t cap, int32_t precision, double value);
 int32_t __NCV_d_to_str_e(char *buf, size_t cap, int32_t precision, double value);
@@ -227,19 +228,19 @@ int32_t __NCV_double_to_string_e(char *buf, size_t cap, int32_t precision, doubl
 int32_t __NCV_double_to_string_f(char *buf, size_t cap, int32_t precision, double value);
 
 /* List: the texts of __NCV_double_to_string at one precision joined by separator (see
- * "Lists" at the top). Where a value's text cannot be made (__NCV_double_to_string
- * returns a negative number: libc fails, or the C locale cannot be had for a precision
- * above 18 in a locale whose decimal point is not "."), the list stops there and
- * returns SIZE_MAX with errno as that call left it, and with cap >= 1 buf[0] is a zero
- * byte (the buffer holds the empty text). */
+ * "Lists" at the top). Every value's text can be made: a "%.*g" text of a double is
+ * never longer than INT_MAX (at most 767 significant digits), needs no memory and no
+ * locale. Should __NCV_double_to_string ever return a negative number, the list stops
+ * there and returns SIZE_MAX with errno as that call left it, and with cap >= 1 buf[0]
+ * is a zero byte (the buffer holds the empty text). */
 size_t __NCV_double_list_to_string(char *buf, size_t cap, int32_t precision, const double *values,
                                    size_t count, const char *separator);
 
 /*
  * float: the text of the double functions above for the value widened to double, on
- * every path and under every rounding direction and capacity. Converted natively up
- * to precision 9 for "%g", 8 for "%e", and as for double for "%f"; the rest goes to
- * libc's snprintf as above.
+ * every road and under every rounding direction and capacity. The short road covers
+ * precisions up to 9 for "%g", 8 for "%e", and "%f" as for double; the rest takes the
+ * exact road as above.
  */
 int32_t __NCV_f_to_str(char *buf, size_t cap, int32_t precision, float value);
 int32_t __NCV_f_to_str_e(char *buf, size_t cap, int32_t precision, float value);
@@ -249,10 +250,15 @@ int32_t __NCV_float_to_string_e(char *buf, size_t cap, int32_t precision, float 
 int32_t __NCV_float_to_string_f(char *buf, size_t cap, int32_t precision, float value);
 
 /*
- * long double (x87 80-bit extended): always printed by libc's snprintf with "%.*Lg",
- * "%.*Le" or "%.*Lf" and the precision passed unchanged; the result is libc's. The
- * "_str" names stage the text as above and return 0, writing nothing, when the staging
- * buffer cannot be allocated; the point, EOVERFLOW and locale rules are those above.
+ * long double (x87 80-bit extended): the text of "%.*Lg", "%.*Le" or "%.*Lf" as glibc
+ * prints it, by the exact road above for every precision (the x87 control word's
+ * rounding direction, the EOVERFLOW rule and "." in every locale). The patterns the
+ * processor never makes (pseudo-denormals, unnormals, pseudo-infinities and
+ * pseudo-NaNs) are printed by libc's snprintf, under the C locale when the caller's
+ * decimal point is another; for those alone a "_str" function stages a text of 256
+ * bytes or more that its capacity cuts in a buffer from malloc, and returns 0, writing
+ * nothing, when that fails; a "_string" function returns -1 and a "_str" function 0
+ * when the C locale cannot be had, and libc's negative result is passed on.
  */
 int32_t __NCV_ld_to_str(char *buf, size_t cap, int32_t precision, long double value);
 int32_t __NCV_ld_to_str_e(char *buf, size_t cap, int32_t precision, long double value);

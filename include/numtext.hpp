@@ -39,8 +39,9 @@
  *     leading four bits of its 64-bit significand), exactly precision digits after
  *     the point rounded to nearest with ties to even, all digits without trailing
  *     zeros when the precision is negative. Any other format value acts as general.
- *     When the library prints through libc and cannot allocate its staging buffer the
- *     result is {last, errc::not_enough_memory}; a text longer than INT_MAX bytes
+ *     When the library prints a non-canonical x87 pattern through libc and cannot
+ *     allocate its staging buffer the result is {last, errc::not_enough_memory}
+ *     (no other call allocates); a text longer than INT_MAX bytes
  *     gives {last, errc::value_too_large}.
  *   There is no to_chars(first, last, value, chars_format) without a precision and no
  *   shortest long double.

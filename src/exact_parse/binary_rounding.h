@@ -19,25 +19,12 @@
 
 #include "common/ieee_traits.h"
 #include "common/ncv.h"
+#include "common/rounding_direction.h"
 #include "float_parse/round_and_signal.h"
 
 namespace ncv::exact {
 
 using u128 = unsigned __int128;
-
-// The rounding-control field of both registers: 0 nearest, 1 down, 2 up, 3 toward zero.
-enum direction : unsigned { to_nearest = 0, downward = 1, upward = 2, toward_zero = 3 };
-
-// The caller's direction as glibc's parsers read it, from the x87 control word, for
-// every type: fesetround sets it and MXCSR alike. Reading MXCSR instead (stmxcsr)
-// stalls the pipeline for several cycles on some processors, and finding the direction
-// by two inexact sums would raise the inexact flag where glibc does not; fnstcw does
-// neither.
-NCV_ALWAYS_INLINE direction x87_direction() {
-  uint16_t cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  return direction((cw >> 10) & 3);
-}
 
 // Whether the x87 unit rounds its arithmetic to 64-bit significands: its control
 // word's precision field (bits 8-9) at 3, the platform's default. Some programs and

@@ -3,7 +3,7 @@
 // widened to double. The general and exponential styles round the 9-digit significand
 // of __NCV_binary32_to_decimal themselves, so their native precisions stop at 9
 // significant digits; the fixed style is the double procedure on the widened value
-// (widening is exact), which also decides what it hands to libc.
+// (widening is exact), which also decides what it hands to the exact road.
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
 #include "float_format/delegate.h"

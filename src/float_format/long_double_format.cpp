@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The long double formatters. Every value goes to libc's print, whose "L" conversions
-// read the x87 80-bit extended format; the precision argument passes unchanged (libc
-// reads a negative one as 6). The two disciplines are those of the delegation.
+// The long double formatters. Every value takes the exact road (delegate.h), which reads
+// the x87 80-bit extended format as glibc's "L" conversions do; the precision argument
+// passes unchanged (a negative one reads as 6). The two disciplines are the road's.
 #include "float_format/long_double_format.h"
 
 #include "numtext.h"

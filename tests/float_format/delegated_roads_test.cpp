@@ -110,6 +110,13 @@ TEST(DelegatedRoads, TooLongTextsAreRefusedAtOnce) {
   if (extended_long_double())
     expect_refused(__NCV_long_double_to_string_e, true, INT_MAX - 7, 1e-4000L, "long_double_to_string_e");
   expect_refused(__NCV_ld_to_str_e, false, INT_MAX, 1.0L, "ld_to_str_e");
+  // a pseudo-denormal (exponent field 0, integer bit set), which libc prints: refused
+  // before libc is asked for the text
+  long double pseudo_denormal = 0;
+  const uint64_t significand = uint64_t(1) << 63 | 1;
+  memcpy(&pseudo_denormal, &significand, sizeof significand);
+  expect_refused(__NCV_long_double_to_string_f, true, INT_MAX - 1, pseudo_denormal, "long_double_to_string_f");
+  expect_refused(__NCV_ld_to_str_e, false, INT_MAX - 7, pseudo_denormal, "ld_to_str_e");
   // NaNs and infinities ignore the precision: printed as ever.
   char buf[16];
   EXPECT_EQ(__NCV_double_to_string_f(buf, sizeof buf, INT_MAX, -(double)INFINITY), 4);

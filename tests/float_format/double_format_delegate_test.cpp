@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The delegated paths: libc prints, the "_str" functions through a staging buffer.
-// A capacity far above the text must not size the staging buffer (SIZE_MAX would wrap
-// capacity + 1 to 0) nor let more than L + 1 bytes reach the caller, and the bytes
-// after the zero byte are the caller's own, never uninitialised staging memory.
-// Run this test under valgrind to see the latter: no uninitialised byte may be read.
+// The exact road beyond the native limits: a capacity far above the text must not let
+// more than L + 1 bytes reach the caller (nor wrap a size: SIZE_MAX), and the bytes
+// after the zero byte are the caller's own. Run this test under valgrind too: no
+// uninitialised byte may be read.
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <string.h>
 #include <stdint.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,9 +82,11 @@ TEST(DoubleFormatDelegate, OnlyTheDisciplinesBytesAreWritten) {
   }
 }
 
-// A print that libc cannot complete (here: its working memory is refused) returns
-// libc's negative result. In a child, under an address-space limit.
-TEST(DoubleFormatDelegate, NegativeResultOfLibcIsPassedOn) {
+// The largest precisions need no working memory: under an address-space limit far
+// below the text lengths, "%.*g" at INT32_MAX - 1 prints its short text, and the
+// "%.*e" and "%.*f" texts, longer than INT_MAX, are refused with EOVERFLOW. In a
+// child.
+TEST(DoubleFormatDelegate, LargestPrecisionsNeedNoMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(NUMTEXT_ASAN)
   GTEST_SKIP() << "an address-space limit does not fit the sanitizer's shadow memory";
 #else
@@ -94,10 +97,12 @@ TEST(DoubleFormatDelegate, NegativeResultOfLibcIsPassedOn) {
     setrlimit(RLIMIT_AS, &limit);
     char buf[16];
     int bad = 0;
-    for (const auto& s : oracle::styles) {
-      if (s.terminated(buf, sizeof buf, INT32_MAX - 1, 1.0) >= 0) bad |= 1;
-      if (s.copy(buf, sizeof buf, INT32_MAX - 1, 1.0) >= 0) bad |= 2;
-      if (s.copy(buf, 0, INT32_MAX - 1, 1.0) >= 0) bad |= 4;
+    if (oracle::styles[0].terminated(buf, sizeof buf, INT32_MAX - 1, 1.5) != 3 || strcmp(buf, "1.5") != 0) bad |= 1;
+    if (oracle::styles[0].copy(buf, 2, INT32_MAX - 1, -1.5) != 4 || memcmp(buf, "-1", 2) != 0) bad |= 2;
+    for (int s = 1; s < 3; ++s) {
+      errno = 0;
+      if (oracle::styles[s].terminated(buf, sizeof buf, INT32_MAX - 1, 1.0) != -1 || errno != EOVERFLOW) bad |= 4;
+      if (oracle::styles[s].copy(buf, 0, INT32_MAX - 1, 1.0) != -1) bad |= 8;
     }
     _exit(bad);
   }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The copy-discipline formatters that print through libc stage the text in a heap
-// buffer. When that allocation fails they must return 0 and leave the caller's buffer
-// untouched. This test interposes malloc: while `refusing` is set, every call made from
-// inside libnumtext.so fails (calls from libc itself and from the test still succeed,
-// so libc's own printing is not disturbed).
+// The copy-discipline formatters allocate nothing: a call that once printed through a
+// heap staging buffer (large precisions and magnitudes, every long double) succeeds
+// when malloc fails. The one staged road left, a non-canonical x87 pattern whose long
+// text meets a shorter capacity, returns 0 and leaves the caller's buffer untouched
+// when its allocation fails. This test interposes malloc: while `refusing` is set,
+// every call made from inside libnumtext.so fails (calls from libc itself and from the
+// test still succeed, so libc's own printing is not disturbed).
 //
 // ASan supplies its own malloc, which cannot be interposed this way; under ASan the
 // tests are skipped.
@@ -83,8 +85,8 @@ path bind(const char* name, int32_t (*f)(char*, size_t, int32_t, V), int32_t pre
 
 #define NUMTEXT_PATH(f, precision, value) bind(#f, f, precision, value)
 
-// Every copy-discipline path that prints through libc.
-std::vector<path> staged_paths() {
+// The copy-discipline paths that once printed through libc's staging buffer.
+std::vector<path> formerly_staged_paths() {
   return {
       NUMTEXT_PATH(__NCV_d_to_str, 19, 0.1),
       NUMTEXT_PATH(__NCV_d_to_str_e, 18, -1e300),
@@ -102,6 +104,18 @@ std::vector<path> staged_paths() {
       NUMTEXT_PATH(__NCV_ld_to_str_f, 0, __builtin_nanl("")),
   };
 }
+
+// A pseudo-denormal (exponent field 0, integer bit set), which libc prints by rules of
+// its own.
+long double pseudo_denormal() {
+  long double v = 0;
+  const uint64_t significand = uint64_t(1) << 63 | 1;
+  memcpy(&v, &significand, sizeof significand);
+  return v;
+}
+
+// The staged road left: a text of 302 bytes ("%.300Lf").
+path staged_path() { return bind("__NCV_ld_to_str_f", __NCV_ld_to_str_f, 300, pseudo_denormal()); }
 
 // Paths converted by the library itself, which allocate nothing.
 std::vector<path> native_paths() {
@@ -158,20 +172,55 @@ class StagingFailure : public ::testing::Test {
   }
 };
 
-TEST_F(StagingFailure, CopyPathsReturnZeroAndWriteNothing) {
-  for (const path& p : staged_paths()) EXPECT_EQ(refused_during(p, 0, true), 4) << p.name;
+// Every capacity gives the bytes it gives with memory, and nothing is allocated.
+TEST_F(StagingFailure, CopyPathsSucceedWithoutMemory) {
+  for (const path& p : formerly_staged_paths()) {
+    int32_t want = p.call(nullptr, 0);
+    EXPECT_GT(want, 0) << p.name;
+    for (size_t cap : {size_t(1), size_t(5), size_t(4096), SIZE_MAX}) {
+      std::vector<char> with(4096, '#'), without(4096, '#');
+      EXPECT_EQ(p.call(with.data(), cap), want) << p.name;
+      int before = refused.load();
+      refusing = true;
+      int32_t r = p.call(without.data(), cap);
+      refusing = false;
+      EXPECT_EQ(r, want) << p.name << " capacity " << cap;
+      EXPECT_EQ(refused.load(), before) << p.name << " capacity " << cap << " asked for memory";
+      EXPECT_EQ(without, with) << p.name << " capacity " << cap;
+    }
+  }
+}
+
+TEST_F(StagingFailure, TheStagedRoadReturnsZeroAndWritesNothing) {
+  path p = staged_path();
+  int before = refused.load();
+  for (size_t cap : {size_t(1), size_t(5), size_t(301), size_t(302)}) {
+    std::vector<char> buf(4096, '#');
+    refusing = true;
+    int32_t r = p.call(buf.data(), cap);
+    refusing = false;
+    EXPECT_EQ(r, 0) << p.name << " capacity " << cap;
+    EXPECT_EQ(std::count(buf.begin(), buf.end(), '#'), 4096) << p.name << " capacity " << cap;
+  }
+  EXPECT_EQ(refused.load() - before, 4);
+  // a capacity that holds the text and its zero byte is printed into directly
+  std::vector<char> buf(4096, '#');
+  refusing = true;
+  EXPECT_EQ(p.call(buf.data(), 303), 302);
+  refusing = false;
+  EXPECT_EQ(std::string(buf.data(), 4), "0.00");
+  EXPECT_EQ(buf[302], '\0');
 }
 
 // With capacity 0 nothing is staged: the full length comes back.
 TEST_F(StagingFailure, CapacityZeroNeedsNoStaging) {
-  for (const path& p : staged_paths()) {
-    int32_t want = p.call(nullptr, 0);
-    refusing = true;
-    int32_t r = p.call(nullptr, 0);
-    refusing = false;
-    EXPECT_EQ(r, want) << p.name;
-    EXPECT_GT(r, 0) << p.name;
-  }
+  path p = staged_path();
+  int32_t want = p.call(nullptr, 0);
+  refusing = true;
+  int32_t r = p.call(nullptr, 0);
+  refusing = false;
+  EXPECT_EQ(r, want);
+  EXPECT_EQ(r, 302);
 }
 
 TEST_F(StagingFailure, OtherPathsDoNotAllocate) {
@@ -185,12 +234,13 @@ TEST_F(StagingFailure, OtherPathsDoNotAllocate) {
 
 // After a refused allocation the same call succeeds as usual.
 TEST_F(StagingFailure, RecoversAfterFailure) {
+  path p = staged_path();
   char buf[16];
   refusing = true;
-  EXPECT_EQ(__NCV_ld_to_str(buf, sizeof buf, 3, 2.5L), 0);
+  EXPECT_EQ(p.call(buf, sizeof buf), 0);
   refusing = false;
-  EXPECT_EQ(__NCV_ld_to_str(buf, sizeof buf, 3, 2.5L), 3);
-  EXPECT_STREQ(buf, "2.5");
+  EXPECT_EQ(p.call(buf, sizeof buf), 302);
+  EXPECT_EQ(std::string(buf, sizeof buf), "0.00000000000000");
 }
 
 }  // namespace

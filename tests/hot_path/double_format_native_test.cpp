@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Where the double formatters stop being native: the native paths call neither libc's
-// print nor malloc nor the runtime's copy routine, and the delegated ones print through
-// libc (the "_str" functions with one staging allocation, one copy and one release).
+// The double formatters call neither libc's print nor malloc nor the runtime's copy
+// routine on any road: the native styles' short ones and the exact road beyond their
+// precision and magnitude limits.
 #include <gtest/gtest.h>
 
 #include "interpose.h"
@@ -27,41 +27,37 @@ bool native(const oracle::style& s, int32_t precision, double v) {
   return true;
 }
 
-bool delegated(const oracle::style& s, int32_t precision, double v) {
-  hot::counts t = call(s.terminated, 2048, precision, v);
-  hot::counts c = call(s.copy, 2048, precision, v);
-  hot::counts c0 = call(s.copy, 0, precision, v);
-  return t.prints >= 1 && t.allocations == 0 && c.prints >= 1 && c.allocations == 1 && c.copies == 1 &&
-         c.frees == 1 && c0.allocations == 0 && c0.copies == 0;
-}
-
 const auto& general = oracle::styles[0];
 const auto& exponential = oracle::styles[1];
 const auto& fixed = oracle::styles[2];
 
-TEST(DoubleFormatNative, TheLimitsBetweenNativeAndDelegated) {
+TEST(DoubleFormatNative, BothSidesOfTheNativeLimits) {
   EXPECT_TRUE(native(general, 18, 0.1));
-  EXPECT_TRUE(delegated(general, 19, 0.1));
+  EXPECT_TRUE(native(general, 19, 0.1));
   EXPECT_TRUE(native(general, 6, NAN));
   EXPECT_TRUE(native(general, 6, -INFINITY));
   EXPECT_TRUE(native(general, 6, -0.0));
   EXPECT_TRUE(native(general, -5, 1e300));
   EXPECT_TRUE(native(exponential, 17, 0.1));
-  EXPECT_TRUE(delegated(exponential, 18, 0.1));
+  EXPECT_TRUE(native(exponential, 18, 0.1));
   EXPECT_TRUE(native(exponential, 6, -NAN));
   EXPECT_TRUE(native(exponential, 0, 0.0));
   EXPECT_TRUE(native(fixed, 6, 999999999999.9999));
-  EXPECT_TRUE(delegated(fixed, 6, 1e12));
+  EXPECT_TRUE(native(fixed, 6, 1e12));
   EXPECT_TRUE(native(fixed, 0, 1e17));
   EXPECT_TRUE(native(fixed, 0, nextafter(1e18, 0)));
-  EXPECT_TRUE(delegated(fixed, 0, 1e18));
+  EXPECT_TRUE(native(fixed, 0, 1e18));
   EXPECT_TRUE(native(fixed, -1, nextafter(1e12, 0)));
-  EXPECT_TRUE(delegated(fixed, -1, 1e12));
-  EXPECT_TRUE(delegated(fixed, 7, 0.5));
-  EXPECT_TRUE(delegated(fixed, 6, NAN));
-  EXPECT_TRUE(delegated(fixed, 6, -INFINITY));
+  EXPECT_TRUE(native(fixed, -1, 1e12));
+  EXPECT_TRUE(native(fixed, 7, 0.5));
+  EXPECT_TRUE(native(fixed, 6, NAN));
+  EXPECT_TRUE(native(fixed, 6, -INFINITY));
   EXPECT_TRUE(native(fixed, 6, -0.0));
   EXPECT_TRUE(native(fixed, 6, 0x1p-1074));
+  EXPECT_TRUE(native(fixed, 1074, 0x1p-1074));
+  EXPECT_TRUE(native(exponential, 766, -0x1.fffffffffffffp-1022));
+  EXPECT_TRUE(native(general, INT32_MAX, 1e300));
+  EXPECT_TRUE(native(fixed, INT32_MAX, 1.0));  // refused: EOVERFLOW, nothing printed
 }
 
 // Every native precision on a sample, in every direction, calls nothing and raises

@@ -210,6 +210,35 @@ TEST(HotPath, FloatFormattersCallNothingAtNativePrecisions) {
     }
 }
 
+// The long double formatters and the double ones beyond the native limits: the exact
+// road, with any precision and capacity, calls nothing either.
+TEST(HotPath, ExactRoadCallsNothing) {
+  NUMTEXT_SEED_TRACE();
+  using ld_formatter = int32_t (*)(char*, size_t, int32_t, long double);
+  const ld_formatter ld[] = {__NCV_ld_to_str,   __NCV_ld_to_str_e,   __NCV_ld_to_str_f,
+                             __NCV_long_double_to_string, __NCV_long_double_to_string_e,
+                             __NCV_long_double_to_string_f};
+  std::vector<long double> values = {0.0L, -0.0L, 1.0L, -1.5L, 0.1L, 1e-300L, 1e4000L, -1e-4000L,
+                                     (long double)INFINITY, (long double)NAN};
+  for (double d : float_values()) values.push_back((long double)d * 0x1p-200L);
+  for (ld_formatter f : ld)
+    for (long double v : values)
+      for (int32_t p : {-1, 0, 6, 21, 100, 5000})
+        for (size_t cap : {size_t(0), size_t(3), size_t(512)}) {
+          static char buf[512];
+          hot::counts c = hot::count([&] { f(buf, cap, p, v); });
+          ASSERT_EQ(c.total(), 0) << "precision " << p << " of " << (double)v << " capacity " << cap;
+        }
+  for (const float_formatter& f : float_formatters)
+    for (double v : {0.1, -1e300, 0x1p-1074, 123.456})
+      for (int32_t p : {f.native_max + 1, 40, 1100, INT32_MAX})
+        for (size_t cap : {size_t(0), size_t(3), size_t(512)}) {
+          static char buf[512];
+          hot::counts c = hot::count([&] { f.call(buf, cap, p, v); });
+          ASSERT_EQ(c.total(), 0) << f.name << " precision " << p << " of " << v << " capacity " << cap;
+        }
+}
+
 // The float parsers on whole texts and on digit runs.
 std::vector<std::string> float_texts() {
   std::vector<std::string> t = {"",       "  -1.5e3", "1e",       "1ex",     ".5",       "-.5e1",   "5.",
@@ -247,22 +276,27 @@ TEST(HotPath, FloatParsersCallNothing) {
   }
 }
 
-// The calls that do reach libc are counted: so the zeros above are no blind spot.
+// The calls that do reach libc are counted: so the zeros above are no blind spot. The
+// one formatter road left to libc: the non-canonical x87 patterns (here a
+// pseudo-denormal), staged only when a long text meets a shorter capacity.
 TEST(HotPath, DelegatedCallsAreCounted) {
   char buf[128];
-  hot::counts t = hot::count([&] { __NCV_double_to_string(buf, sizeof buf, 30, 0.1); });
+  long double pseudo_denormal = 0;
+  const uint64_t significand = uint64_t(1) << 63 | 1;
+  memcpy(&pseudo_denormal, &significand, sizeof significand);  // exponent field 0, integer bit set
+  hot::counts t = hot::count([&] { __NCV_long_double_to_string(buf, sizeof buf, 6, pseudo_denormal); });
   EXPECT_EQ(t.prints, 1);
   EXPECT_EQ(t.allocations, 0);
-  hot::counts c = hot::count([&] { __NCV_d_to_str(buf, sizeof buf, 30, 0.1); });
+  hot::counts c = hot::count([&] { __NCV_ld_to_str_f(buf, sizeof buf, 300, pseudo_denormal); });
   EXPECT_GE(c.prints, 1);  // the length, then the text into the staging buffer
   EXPECT_EQ(c.allocations, 1);
   EXPECT_EQ(c.frees, 1);
   EXPECT_EQ(c.copies, 1);
-  hot::counts f = hot::count([&] { __NCV_f_to_str_e(buf, sizeof buf, 30, 0.1f); });
-  EXPECT_GE(f.prints, 1);
-  EXPECT_EQ(f.allocations, 1);
+  hot::counts s = hot::count([&] { __NCV_ld_to_str_e(buf, sizeof buf, 6, pseudo_denormal); });
+  EXPECT_GE(s.prints, 1);
+  EXPECT_EQ(s.allocations, 0);
   hot::counts ld = hot::count([&] { __NCV_long_double_to_string(buf, sizeof buf, 6, 0.1L); });
-  EXPECT_EQ(ld.prints, 1);
+  EXPECT_EQ(ld.total(), 0);
   // a NaN payload is read by strtoull
   hot::counts nan = hot::count([&] { (void)__NCV_string_to_double("nan(0x12)", nullptr); });
   EXPECT_EQ(nan.parses, 1);
