@@ -4,13 +4,14 @@
 // reads a negative one as 6). The two disciplines are those of the delegation.
 #include "float_format/long_double_format.h"
 
+#include "float_format/wide_format.h"
 #include "numtext.h"
 
 namespace ncv {
 
 template <discipline D>
 int32_t format_long_double(char* buf, size_t cap, conversion c, int32_t precision, long double value) {
-  return delegate_print<D>(buf, cap, c, precision, value);
+  return print_wide<D>(buf, cap, c, precision, value);
 }
 
 template int32_t format_long_double<discipline::copy>(char*, size_t, conversion, int32_t, long double);
