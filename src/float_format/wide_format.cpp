@@ -38,7 +38,15 @@
 //    when neither half holds, or the rest may be zero or one, the road declines. Each
 //    window costs about 2u / 2^64 of the inputs: 1.5 10^(n - 18) / 2^64 in all, below
 //    10^-3 at the bound n = 34 (measured by the decline-rate test).
-// 6. Carries. Rounding up 99..9 gives 10..0 with one more digit and the exponent one
+// 6. Exact multiples. Where the bound leaves the rest too near 0 or 1 (or a half), the
+//    road asks whether |x| is a multiple of 10^c (or an odd multiple of 10^c / 2), c the
+//    exponent of the cut's last place, by exact integer tests on m (obligation 7), and
+//    declines only when it is not: a rest within the bound of a boundary and not on it.
+// 7. m 2^(e - 63) / 10^c = m' 5^-c 2^t, m' odd (m = m' 2^ctz(m)), t = e - 63 + ctz(m) - c:
+//    an integer when t >= 0 and (c <= 0 or 5^c divides m'), an odd half when t = -1 and
+//    the same; for c > 27, 5^c > 2^64 > m' divides no m'. A true multiple whose computed
+//    digits fell just short (rest near 1) gets them one higher.
+// 8. Carries. Rounding up 99..9 gives 10..0 with one more digit and the exponent one
 //    higher; the general and exponential styles keep their n digits, the fixed style
 //    shows the new one.
 // The road writes its text into a local area and copies exactly the bytes of the
@@ -74,6 +82,7 @@ constexpr uint64_t error_units(int32_t j) { return pow10_u64[j] / 4 + 1; }
 struct scaled {
   uint64_t i1;        // floor(T): 18 or 19 digits
   uint64_t fr[3];     // T's fraction, fr[2] the top word
+  int32_t k0;         // floor(e log10 2)
   int32_t k;          // the decimal exponent of x's first digit
   int32_t i1_digits;  // 18 or 19
   bool exact;         // T = V (obligation 4)
@@ -82,6 +91,11 @@ struct scaled {
 NCV_ALWAYS_INLINE int clz128(u128 a) {
   uint64_t hi = uint64_t(a >> 64);
   return hi ? __builtin_clzll(hi) : 64 + __builtin_clzll(uint64_t(a));
+}
+
+NCV_ALWAYS_INLINE void count_digits(scaled& v) {
+  v.i1_digits = v.i1 >= pow10_u64[18] ? 19 : 18;
+  v.k = v.k0 + v.i1_digits - 18;
 }
 
 NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
@@ -108,10 +122,34 @@ NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
   v.fr[2] = (p3 << (64 - r)) | (p2 >> r);
   v.fr[1] = (p2 << (64 - r)) | (p1 >> r);
   v.fr[0] = (p1 << (64 - r)) | (p0 >> r);
-  v.i1_digits = v.i1 >= pow10_u64[18] ? 19 : 18;
-  v.k = k0 + v.i1_digits - 18;
+  v.k0 = k0;
   v.exact = uint32_t(s) < 2 * split;
+  count_digits(v);
   return v;
+}
+
+// Where |x| = m 2^(e - 63) stands to the multiples of 10^c, exactly (obligation 7).
+enum class multiple { whole, half, neither };
+
+__attribute__((noinline)) multiple multiple_of_pow10(uint64_t m, int32_t e, int32_t c) {
+  int t = __builtin_ctzll(m);
+  uint64_t odd = m >> t;
+  int32_t twos = e - 63 + t - c;  // |x| / 10^c = odd 5^-c 2^twos
+  if (c > 0 && (c > 27 || odd % __wide_format_pow5_tbl[c] != 0)) return multiple::neither;
+  return twos >= 0 ? multiple::whole : twos == -1 ? multiple::half : multiple::neither;
+}
+
+// Obligation 5's first test, with obligation 7 for the integers V: false when the road
+// declines. A V that is an integer becomes exact.
+NCV_ALWAYS_INLINE bool settle(scaled& v, uint64_t m, int32_t e) {
+  constexpr uint64_t top = ~uint64_t(0);
+  if (v.exact || __builtin_expect(v.fr[2] > 1 && v.fr[2] < top - 1, 1)) return true;
+  if (multiple_of_pow10(m, e, v.k0 - 17) != multiple::whole) return false;
+  v.i1 += v.fr[2] >> 63;
+  v.fr[0] = v.fr[1] = v.fr[2] = 0;
+  v.exact = true;
+  count_digits(v);
+  return true;
 }
 
 enum class rest { zero, below, half, above, unknown };
@@ -159,9 +197,8 @@ struct rounded {
 
 // x (scaled as v) rounded to n significant digits, n <= wide_max_digits (n <= 0: to a
 // unit of 10^(k - n + 1), the fixed style's last place); false when the road declines.
-NCV_ALWAYS_INLINE bool round_digits(const scaled& v, int32_t n, bool negative, rounded& out) {
-  constexpr uint64_t top = ~uint64_t(0);
-  if (!v.exact && (v.fr[2] <= 1 || v.fr[2] >= top - 1)) return false;
+NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int32_t n, bool negative,
+                                    rounded& out) {
   out.x = v.k;
   out.carry = false;
   out.zero = false;
@@ -180,13 +217,19 @@ NCV_ALWAYS_INLINE bool round_digits(const scaled& v, int32_t n, bool negative, r
       low = uint64_t(x2 >> 64);
     }
     r = v.exact ? exact_rest(f) : approximate_rest(f[2], j);
-    if (r == rest::unknown) return false;
+    bool below_whole = false;  // the digits are one short of an exact multiple
+    if (__builtin_expect(r == rest::unknown, 0)) {
+      multiple at_cut = multiple_of_pow10(m, e, v.k - n + 1);
+      if (at_cut == multiple::neither) return false;
+      r = at_cut == multiple::whole ? rest::zero : rest::half;
+      below_whole = at_cut == multiple::whole && f[2] >> 63;
+    }
     odd = ((j > 0 ? low : v.i1) & 1) != 0;
     out.high = v.i1;
     out.high_digits = v.i1_digits;
     out.low = low;
     out.low_digits = j;
-    if (rounds_up(r, odd, negative, exact::x87_direction())) {
+    if (below_whole || rounds_up(r, odd, negative, exact::x87_direction())) {
       if (j > 0 && ++out.low == pow10_u64[j]) {
         out.low = 0;
         ++out.high;
@@ -408,10 +451,11 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
   int32_t len;
   if (__builtin_expect(v.kind == wide_value::finite, 1)) {
     scaled s = scale(v.m, v.e);
+    if (!settle(s, v.m, v.e)) return wide_declined;
     int32_t n = c == conversion::general ? p : c == conversion::exponential ? p + 1 : s.k + p + 1;
     if (n > wide_max_digits) return wide_declined;
     rounded r;
-    if (!round_digits(s, n, v.negative, r)) return wide_declined;
+    if (!round_digits(s, v.m, v.e, n, v.negative, r)) return wide_declined;
     char digits[64 + lead_slack];
     char* d = digits + lead_slack;
     if (r.zero) {

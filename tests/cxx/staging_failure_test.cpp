@@ -40,10 +40,10 @@ TEST(CxxStaging, NoMemoryIsReportedNotWritten) {
 #else
   char buf[128];
   memset(buf, 'x', sizeof buf);
-  // "%.30e" and "%.40Lf": beyond the native precisions, printed by libc through the
+  // "%.40e" and "%.40Lf": beyond the native and wide roads, printed by libc through the
   // library's staging buffer
   refusing = true;
-  std::to_chars_result d = numtext::to_chars(buf, buf + sizeof buf, 0.1, std::chars_format::scientific, 30);
+  std::to_chars_result d = numtext::to_chars(buf, buf + sizeof buf, 0.1, std::chars_format::scientific, 40);
   std::to_chars_result l = numtext::to_chars(buf, buf + sizeof buf, 0.1L, std::chars_format::fixed, 40);
   refusing = false;
   EXPECT_EQ(d.ec, std::errc::not_enough_memory);
@@ -51,7 +51,13 @@ TEST(CxxStaging, NoMemoryIsReportedNotWritten) {
   EXPECT_EQ(l.ec, std::errc::not_enough_memory);
   EXPECT_EQ(std::string(buf, 8), "xxxxxxxx");
   // with memory the same calls write their texts
+  d = numtext::to_chars(buf, buf + sizeof buf, 0.1, std::chars_format::scientific, 40);
+  EXPECT_EQ(d.ec, std::errc());
+  EXPECT_EQ(std::string(buf, d.ptr), "1.0000000000000000555111512312578270211816e-01");
+  // "%.30e" is the wide road's, which needs no memory
+  refusing = true;
   d = numtext::to_chars(buf, buf + sizeof buf, 0.1, std::chars_format::scientific, 30);
+  refusing = false;
   EXPECT_EQ(d.ec, std::errc());
   EXPECT_EQ(std::string(buf, d.ptr), "1.000000000000000055511151231258e-01");
 #endif

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The copy-discipline formatters that print through libc stage the text in a heap
-// buffer. When that allocation fails they must return 0 and leave the caller's buffer
+// The copy-discipline formatters that print through libc (beyond the native and wide
+// roads) stage the text in a heap buffer. When that allocation fails they must return 0 and leave the caller's buffer
 // untouched. This test interposes malloc: while `refusing` is set, every call made from
 // inside libnumtext.so fails (calls from libc itself and from the test still succeed,
 // so libc's own printing is not disturbed).
@@ -32,6 +32,13 @@
 #endif
 
 namespace {
+
+long double x87_pattern(uint16_t sign_exponent, uint64_t significand) {
+  long double v = 0;
+  memcpy(&v, &significand, 8);
+  memcpy(reinterpret_cast<char*>(&v) + 8, &sign_exponent, 2);
+  return v;
+}
 
 std::atomic<bool> refusing{false};
 std::atomic<int> refused{0};
@@ -83,8 +90,29 @@ path bind(const char* name, int32_t (*f)(char*, size_t, int32_t, V), int32_t pre
 
 #define NUMTEXT_PATH(f, precision, value) bind(#f, f, precision, value)
 
-// Every copy-discipline path that prints through libc.
+// Every kind of copy-discipline path that still prints through libc: beyond the wide
+// road's digits and decimals, and the x87 patterns it leaves to libc.
 std::vector<path> staged_paths() {
+  const long double unnormal = x87_pattern(0x3fff, 0x4000000000000000);
+  return {
+      NUMTEXT_PATH(__NCV_d_to_str, 35, 0.1),
+      NUMTEXT_PATH(__NCV_d_to_str_e, 40, -1e300),
+      NUMTEXT_PATH(__NCV_d_to_str_f, 65, 0.5),
+      NUMTEXT_PATH(__NCV_d_to_str_f, 2, 1e300),
+      NUMTEXT_PATH(__NCV_f_to_str, 40, 0.1f),
+      NUMTEXT_PATH(__NCV_f_to_str_e, 34, -3.5e-40f),
+      NUMTEXT_PATH(__NCV_f_to_str_f, 65, 0.5f),
+      NUMTEXT_PATH(__NCV_f_to_str_f, 2, 3e38f),
+      NUMTEXT_PATH(__NCV_ld_to_str, 35, 1.25L),
+      NUMTEXT_PATH(__NCV_ld_to_str_e, 40, -3.5e-3000L),
+      NUMTEXT_PATH(__NCV_ld_to_str_f, 2, 1e4000L),
+      NUMTEXT_PATH(__NCV_ld_to_str_f, 0, unnormal),
+  };
+}
+
+// Paths that printed through libc's staging before the wide road took them: they now
+// allocate nothing, so a refused allocation no longer fails them.
+std::vector<path> wide_paths() {
   return {
       NUMTEXT_PATH(__NCV_d_to_str, 19, 0.1),
       NUMTEXT_PATH(__NCV_d_to_str_e, 18, -1e300),
@@ -98,14 +126,14 @@ std::vector<path> staged_paths() {
       NUMTEXT_PATH(__NCV_f_to_str_f, -1, __builtin_nanf("")),
       NUMTEXT_PATH(__NCV_ld_to_str, 6, 1.25L),
       NUMTEXT_PATH(__NCV_ld_to_str_e, -1, -3.5e-3000L),
-      NUMTEXT_PATH(__NCV_ld_to_str_f, 2, 1e4000L),
+      NUMTEXT_PATH(__NCV_ld_to_str_f, 3, 1e10L),
       NUMTEXT_PATH(__NCV_ld_to_str_f, 0, __builtin_nanl("")),
   };
 }
 
 // Paths converted by the library itself, which allocate nothing.
 std::vector<path> native_paths() {
-  return {
+  std::vector<path> paths = {
       NUMTEXT_PATH(__NCV_d_to_str, 18, 0.1),
       NUMTEXT_PATH(__NCV_d_to_str_e, 17, -1e300),
       NUMTEXT_PATH(__NCV_d_to_str_f, 6, 999999999999.9999),
@@ -113,18 +141,20 @@ std::vector<path> native_paths() {
       NUMTEXT_PATH(__NCV_f_to_str_e, 8, -3.5e-40f),
       NUMTEXT_PATH(__NCV_f_to_str_f, 6, 999999.94f),
   };
+  for (path& p : wide_paths()) paths.push_back(p);
+  return paths;
 }
 
 // Their terminated twins, which print on the caller's buffer and allocate nothing.
 std::vector<path> unstaged_paths() {
   return {
-      NUMTEXT_PATH(__NCV_double_to_string, 19, 0.1),
-      NUMTEXT_PATH(__NCV_double_to_string_f, 6, 1e12),
-      NUMTEXT_PATH(__NCV_float_to_string, 10, 0.1f),
-      NUMTEXT_PATH(__NCV_float_to_string_e, 9, -3.5e-40f),
-      NUMTEXT_PATH(__NCV_float_to_string_f, 7, 0.5f),
-      NUMTEXT_PATH(__NCV_long_double_to_string, 6, 1.25L),
-      NUMTEXT_PATH(__NCV_long_double_to_string_e, -1, -3.5e-3000L),
+      NUMTEXT_PATH(__NCV_double_to_string, 35, 0.1),
+      NUMTEXT_PATH(__NCV_double_to_string_f, 2, 1e300),
+      NUMTEXT_PATH(__NCV_float_to_string, 40, 0.1f),
+      NUMTEXT_PATH(__NCV_float_to_string_e, 34, -3.5e-40f),
+      NUMTEXT_PATH(__NCV_float_to_string_f, 65, 0.5f),
+      NUMTEXT_PATH(__NCV_long_double_to_string, 35, 1.25L),
+      NUMTEXT_PATH(__NCV_long_double_to_string_e, 40, -3.5e-3000L),
       NUMTEXT_PATH(__NCV_long_double_to_string_f, 2, 1e4000L),
   };
 }
@@ -187,9 +217,9 @@ TEST_F(StagingFailure, OtherPathsDoNotAllocate) {
 TEST_F(StagingFailure, RecoversAfterFailure) {
   char buf[16];
   refusing = true;
-  EXPECT_EQ(__NCV_ld_to_str(buf, sizeof buf, 3, 2.5L), 0);
+  EXPECT_EQ(__NCV_ld_to_str(buf, sizeof buf, 40, 2.5L), 0);
   refusing = false;
-  EXPECT_EQ(__NCV_ld_to_str(buf, sizeof buf, 3, 2.5L), 3);
+  EXPECT_EQ(__NCV_ld_to_str(buf, sizeof buf, 40, 2.5L), 3);
   EXPECT_STREQ(buf, "2.5");
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Where the double formatters stop being native: the native paths call neither libc's
-// print nor malloc nor the runtime's copy routine, and the delegated ones print through
-// libc (the "_str" functions with one staging allocation, one copy and one release).
+// Where the double formatters stop being native: the native paths (the wide road
+// included) call neither libc's print nor malloc nor the runtime's copy routine, and the
+// delegated ones print through libc (the "_str" functions with one staging allocation,
+// one copy and one release).
 #include <gtest/gtest.h>
 
 #include "interpose.h"
@@ -41,25 +42,38 @@ const auto& fixed = oracle::styles[2];
 
 TEST(DoubleFormatNative, TheLimitsBetweenNativeAndDelegated) {
   EXPECT_TRUE(native(general, 18, 0.1));
-  EXPECT_TRUE(delegated(general, 19, 0.1));
+  // the wide road: up to 34 significant digits
+  EXPECT_TRUE(native(general, 19, 0.1));
+  EXPECT_TRUE(native(general, 34, 0.1));
+  EXPECT_TRUE(native(general, 30, NAN));
+  EXPECT_TRUE(delegated(general, 35, 0.1));
   EXPECT_TRUE(native(general, 6, NAN));
   EXPECT_TRUE(native(general, 6, -INFINITY));
   EXPECT_TRUE(native(general, 6, -0.0));
   EXPECT_TRUE(native(general, -5, 1e300));
   EXPECT_TRUE(native(exponential, 17, 0.1));
-  EXPECT_TRUE(delegated(exponential, 18, 0.1));
+  EXPECT_TRUE(native(exponential, 18, 0.1));
+  EXPECT_TRUE(native(exponential, 33, 0x1p-1074));
+  EXPECT_TRUE(delegated(exponential, 34, 0.1));
   EXPECT_TRUE(native(exponential, 6, -NAN));
   EXPECT_TRUE(native(exponential, 0, 0.0));
   EXPECT_TRUE(native(fixed, 6, 999999999999.9999));
-  EXPECT_TRUE(delegated(fixed, 6, 1e12));
+  EXPECT_TRUE(native(fixed, 6, 1e12));
   EXPECT_TRUE(native(fixed, 0, 1e17));
   EXPECT_TRUE(native(fixed, 0, nextafter(1e18, 0)));
-  EXPECT_TRUE(delegated(fixed, 0, 1e18));
-  EXPECT_TRUE(native(fixed, -1, nextafter(1e12, 0)));
-  EXPECT_TRUE(delegated(fixed, -1, 1e12));
-  EXPECT_TRUE(delegated(fixed, 7, 0.5));
-  EXPECT_TRUE(delegated(fixed, 6, NAN));
-  EXPECT_TRUE(delegated(fixed, 6, -INFINITY));
+  EXPECT_TRUE(native(fixed, 0, 1e18));
+  EXPECT_TRUE(native(fixed, -1, 1e12));
+  EXPECT_TRUE(native(fixed, 7, 0.5));
+  EXPECT_TRUE(native(fixed, 33, 0.5));     // 34 digits
+  EXPECT_TRUE(delegated(fixed, 34, 0.5));  // 35
+  EXPECT_TRUE(native(fixed, 64, 1e-40));
+  EXPECT_TRUE(delegated(fixed, 65, 1e-40));
+  EXPECT_TRUE(native(fixed, 0, 0x1p110));     // 34 digits
+  EXPECT_TRUE(delegated(fixed, 1, 0x1p110));  // 35
+  // exact at the cut where the wide road's scaling is inexact: declined
+  EXPECT_TRUE(delegated(exponential, 21, 0x1p70));
+  EXPECT_TRUE(native(fixed, 6, NAN));
+  EXPECT_TRUE(native(fixed, 6, -INFINITY));
   EXPECT_TRUE(native(fixed, 6, -0.0));
   EXPECT_TRUE(native(fixed, 6, 0x1p-1074));
 }

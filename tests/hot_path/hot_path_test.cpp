@@ -250,18 +250,18 @@ TEST(HotPath, FloatParsersCallNothing) {
 // The calls that do reach libc are counted: so the zeros above are no blind spot.
 TEST(HotPath, DelegatedCallsAreCounted) {
   char buf[128];
-  hot::counts t = hot::count([&] { __NCV_double_to_string(buf, sizeof buf, 30, 0.1); });
+  hot::counts t = hot::count([&] { __NCV_double_to_string(buf, sizeof buf, 40, 0.1); });
   EXPECT_EQ(t.prints, 1);
   EXPECT_EQ(t.allocations, 0);
-  hot::counts c = hot::count([&] { __NCV_d_to_str(buf, sizeof buf, 30, 0.1); });
+  hot::counts c = hot::count([&] { __NCV_d_to_str(buf, sizeof buf, 40, 0.1); });
   EXPECT_GE(c.prints, 1);  // the length, then the text into the staging buffer
   EXPECT_EQ(c.allocations, 1);
   EXPECT_EQ(c.frees, 1);
   EXPECT_EQ(c.copies, 1);
-  hot::counts f = hot::count([&] { __NCV_f_to_str_e(buf, sizeof buf, 30, 0.1f); });
+  hot::counts f = hot::count([&] { __NCV_f_to_str_e(buf, sizeof buf, 40, 0.1f); });
   EXPECT_GE(f.prints, 1);
   EXPECT_EQ(f.allocations, 1);
-  hot::counts ld = hot::count([&] { __NCV_long_double_to_string(buf, sizeof buf, 6, 0.1L); });
+  hot::counts ld = hot::count([&] { __NCV_long_double_to_string(buf, sizeof buf, 40, 0.1L); });
   EXPECT_EQ(ld.prints, 1);
   // a NaN payload is read by strtoull
   hot::counts nan = hot::count([&] { (void)__NCV_string_to_double("nan(0x12)", nullptr); });
