@@ -132,7 +132,7 @@ NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
 enum class multiple { whole, half, neither };
 
 __attribute__((noinline)) multiple multiple_of_pow10(uint64_t m, int32_t e, int32_t c) {
-  int t = __builtin_ctzll(m);
+  int t = 63 - __builtin_clzll(m & (0 - m));  // ctz by bsr: tzcnt is no baseline instruction
   uint64_t odd = m >> t;
   int32_t twos = e - 63 + t - c;  // |x| / 10^c = odd 5^-c 2^twos
   if (c > 0 && (c > 27 || odd % __wide_format_pow5_tbl[c] != 0)) return multiple::neither;

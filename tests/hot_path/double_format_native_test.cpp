@@ -64,14 +64,16 @@ TEST(DoubleFormatNative, TheLimitsBetweenNativeAndDelegated) {
   EXPECT_TRUE(native(fixed, 0, 1e18));
   EXPECT_TRUE(native(fixed, -1, 1e12));
   EXPECT_TRUE(native(fixed, 7, 0.5));
-  EXPECT_TRUE(native(fixed, 33, 0.5));     // 34 digits
-  EXPECT_TRUE(delegated(fixed, 34, 0.5));  // 35
+  EXPECT_TRUE(native(fixed, 34, 0.5));     // 34 digits
+  EXPECT_TRUE(delegated(fixed, 35, 0.5));  // 35
   EXPECT_TRUE(native(fixed, 64, 1e-40));
   EXPECT_TRUE(delegated(fixed, 65, 1e-40));
   EXPECT_TRUE(native(fixed, 0, 0x1p110));     // 34 digits
   EXPECT_TRUE(delegated(fixed, 1, 0x1p110));  // 35
-  // exact at the cut where the wide road's scaling is inexact: declined
-  EXPECT_TRUE(delegated(exponential, 21, 0x1p70));
+  // exact at the cut where the wide road's scaling is inexact: decided exactly
+  EXPECT_TRUE(native(exponential, 21, 0x1p70));
+  // a rest within the wide road's error bound of a boundary: declined
+  EXPECT_TRUE(delegated(exponential, 33, 0x1.17a05924600efp+195));
   EXPECT_TRUE(native(fixed, 6, NAN));
   EXPECT_TRUE(native(fixed, 6, -INFINITY));
   EXPECT_TRUE(native(fixed, 6, -0.0));
