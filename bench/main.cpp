@@ -10,6 +10,7 @@ namespace bench {
 void register_integers();
 void register_floats();
 void register_shortest();
+void register_wide();
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   bench::register_integers();
   bench::register_floats();
   bench::register_shortest();
+  bench::register_wide();
   if (bench::mismatches) {
     fprintf(stderr, "%d outputs differ from the oracle; nothing timed\n", bench::mismatches);
     return 1;
