@@ -21,9 +21,10 @@ const fuzz::format_entry<float> entries[3][2] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::reader in(data, size);
-  const fuzz::format_call c = fuzz::read_format_call(in, 2048);
+  fuzz::format_call c = fuzz::read_format_call(in, 2048);
   const float v = __builtin_bit_cast(float, uint32_t(in.bytes(4)));
   const bool delegated = fuzz::delegated_call(c.style, c.precision, double(v), 9, 8);
+  fuzz::read_x87_control(in, c);
   fuzz::check_style(entries[c.style], c, v, double(v), delegated);
   return 0;
 }

@@ -13,7 +13,9 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "float_format/wide_format.h"
 #include "fuzz_support.h"
 
 namespace fuzz {
@@ -27,6 +29,44 @@ struct format_call {
   int style;      // index into styles
   int precision;  // passed unchanged, negative ones included
   size_t capacity;
+  // The x87 control word's precision field (0: 24 bits, 2: 53, 3: 64) and, when
+  // x87_apart, a rounding field (0 to 3) set apart from MXCSR's direction, which
+  // glibc's print follows; both set after the direction, for the oracle and the call.
+  unsigned x87_precision = 3;
+  bool x87_apart = false;
+  unsigned x87_rounding = 0;
+};
+
+// The optional control byte at the end of an input: bits 0-1 the precision field (1
+// reads as 3), bit 2 a rounding field apart from MXCSR, bits 3-4 that field.
+inline void read_x87_control(reader& in, format_call& c) {
+  const uint8_t control = in.byte();
+  c.x87_precision = (control & 3) == 1 ? 3 : control & 3;
+  c.x87_apart = (control & 4) != 0;
+  c.x87_rounding = (control >> 3) & 3;
+}
+
+// The rounding direction of the call, then the x87 fields it asks for; all restored.
+class call_environment {
+ public:
+  explicit call_environment(const format_call& c) : mode_(c.mode) {
+    __asm__ volatile("fnstcw %0" : "=m"(saved_));
+    uint16_t cw = uint16_t((saved_ & ~0x0300u) | c.x87_precision << 8);
+    if (c.x87_apart) cw = uint16_t((cw & ~0x0c00u) | c.x87_rounding << 10);
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+  }
+  ~call_environment() {
+    __asm__ volatile("fldcw %0" : : "m"(saved_));
+    fesetround(FE_TONEAREST);
+  }
+  call_environment(const call_environment&) = delete;
+  call_environment& operator=(const call_environment&) = delete;
+
+ private:
+  struct direction_first {
+    explicit direction_first(int mode) { fesetround(mode); }
+  } mode_;
+  uint16_t saved_ = 0;
 };
 
 inline format_call read_format_call(reader& in, size_t capacity_limit) {
@@ -73,10 +113,14 @@ void check_format(const format_entry<V>& e, const format_call& c, V v, size_t ca
   errno = 0;
   int32_t r;
   {
-    rounding mode(c.mode);
+    call_environment env(c);
+    uint16_t before, after;
+    __asm__ volatile("fnstcw %0" : "=m"(before));
     r = e.fn(buf, cap, c.precision, v);
-    if (fegetround() != c.mode) fail("%s changed the rounding direction", e.name);
+    __asm__ volatile("fnstcw %0" : "=m"(after));
+    if (before != after) fail("%s changed the x87 control word", e.name);
   }
+  if (fegetround() != FE_TONEAREST) fail("%s changed the rounding direction", e.name);
   const int saved_errno = errno;
   auto describe = [&](const char* what) {
     std::string got = buf ? shown(buf, cap) : "(null)";
@@ -99,15 +143,41 @@ void check_format(const format_entry<V>& e, const format_call& c, V v, size_t ca
   free(buf);
 }
 
+// The wide road's own text of a value it takes, which must be glibc's: whether it took
+// the call (otherwise the call goes to libc).
+template <class Printed>
+bool wide_road_takes(const format_call& c, Printed v, const std::string& text) {
+  std::vector<char> buf(text.size() + 1);
+  int32_t r;
+  {
+    call_environment env(c);
+    r = ncv::wide_format<ncv::discipline::copy>(buf.data(), buf.size(), ncv::conversion(c.style), c.precision,
+                                                ncv::wide_value_of(v));
+  }
+  if (r == ncv::wide_declined) return false;
+  if (r != int32_t(text.size()) || memcmp(buf.data(), text.data(), text.size()) != 0)
+    fail("the wide road gives \"%s\" for \"%s\" (precision %d, rounding %s)",
+         shown(std::string(buf.data(), size_t(r >= 0 && size_t(r) <= text.size() ? r : 0))).c_str(),
+         shown(text).c_str(), c.precision, direction_name(c.mode));
+  return true;
+}
+
 // Both disciplines of one style: the input's capacity, capacity 0 with a null buffer,
 // L and L + 1, and every capacity up to L + 1 for a short text.
+// A call beyond the native paths goes to the wide road, and to libc where that declines;
+// only there may the x87 rounding field stand apart from MXCSR's (the native paths
+// follow MXCSR).
 template <class V, class Printed>
-void check_style(const format_entry<V> (&pair)[2], const format_call& c, V v, Printed printed, bool delegated) {
+void check_style(const format_entry<V> (&pair)[2], const format_call& call, V v, Printed printed,
+                 bool beyond_native) {
+  format_call c = call;
+  if (!beyond_native) c.x87_apart = false;
   std::string text;
   {
-    rounding mode(c.mode);
+    call_environment env(c);
     text = libc_text<V>(styles[c.style], c.precision, printed);
   }
+  const bool delegated = beyond_native && !wide_road_takes(c, printed, text);
   char value_text[64];
   if constexpr (sizeof(Printed) > sizeof(double))
     snprintf(value_text, sizeof value_text, "%.21Lg", (long double)printed);
