@@ -10,7 +10,13 @@ k0 = floor(e log10 2), written s = 28 h + l with 0 <= l < 28:
   10^(28 h) * 2^(127 - E(h)), E(h) = floor(log2 10^(28 h)), so that
   2^127 <= B(h) < 2^128 and |B(h) - 10^(28 h) 2^(127 - E(h))| <= 1/2: a relative error
   of at most 2^-128. Exact for h = 0 and h = 1 (5^28 < 2^66). Stored as high, low words;
-- __wide_format_pow10_exponent_tbl[h - H_MIN] = E(h).
+- __wide_format_pow10_exponent_tbl[h - H_MIN] = E(h);
+- __wide_format_reciprocal_tbl[d - 1] = M(d) = ceil(2^(64 + S(d)) / 10^d) and
+  __wide_format_reciprocal_shift_tbl[d - 1] = S(d) = floor(log2 10^d), 1 <= d <= 19:
+  floor(N / 10^d) = floor(N M(d) / 2^(64 + S(d))) for every N < 2^61 (the road's
+  integer part I1 < 2 10^18): with E = M(d) 10^d - 2^(64 + S(d)), 0 <= E < 10^d, the
+  product exceeds N / 10^d by N E / (10^d 2^(64 + S(d))) < 2^-(S(d) + 3) <= 10^-d,
+  which cannot reach the next integer (checked below, and M(d) < 2^64).
 Checked here before writing: every entry's rule; k0 = (e * 1292913987) >> 32 over the
 whole range of e; and the right shift r of the road's 256-bit product, 2 <= r <= 7, for
 the extreme significands of every e. Exact integers throughout."""
@@ -86,6 +92,16 @@ def main():
             c = 128 - a.bit_length()
             t = 190 + c - e - l - rows[h][1]
             check(2 <= t - 192 <= 7, f"shift {t - 192} for e = {e}")
+    recips, shifts = [], []
+    for d in range(1, 20):
+        p10 = 10 ** d
+        sh = p10.bit_length() - 1
+        m = -(-(1 << (64 + sh)) // p10)
+        err = m * p10 - (1 << (64 + sh))
+        check(m < 1 << 64 and 0 <= err < p10, f"reciprocal of 10^{d}")
+        check(p10 <= 1 << (sh + 3), f"reciprocal bound of 10^{d}")
+        recips.append(m)
+        shifts.append(sh)
     body = "#include <stdint.h>\n\n#include \"common/ncv.h\"\n\n"
     body += f"// 5^l, 0 <= l < {SPLIT}\n"
     body += tablegen.c_array("uint64_t", "__wide_format_pow5_tbl", pow5, per_line=4, fmt="0x{:016x}")
@@ -104,6 +120,9 @@ def main():
     body += f"\n// floor(log2 10^(28 h)), {h_min} <= h <= {h_max}\n"
     body += tablegen.c_array("int16_t", "__wide_format_pow10_exponent_tbl",
                              [rows[h][1] for h in range(h_min, h_max + 1)], per_line=12, fmt="{}")
+    body += "\n// ceil(2^(64 + S) / 10^d) and S = floor(log2 10^d), 1 <= d <= 19\n"
+    body += tablegen.c_array("uint64_t", "__wide_format_reciprocal_tbl", recips, per_line=4, fmt="0x{:016x}")
+    body += tablegen.c_array("uint8_t", "__wide_format_reciprocal_shift_tbl", shifts, per_line=19, fmt="{}")
     tablegen.write(args.out, "src/float_format/wide_format_tables.cpp", SCRIPT, body)
     print(f"h from {h_min} to {h_max}", file=sys.stderr)
 

@@ -11,7 +11,7 @@ namespace ncv {
 
 template <discipline D>
 int32_t format_long_double(char* buf, size_t cap, conversion c, int32_t precision, long double value) {
-  return print_wide<D>(buf, cap, c, precision, value);
+  return print_wide_at<D>(buf, cap, c, precision, &value);
 }
 
 template int32_t format_long_double<discipline::copy>(char*, size_t, conversion, int32_t, long double);

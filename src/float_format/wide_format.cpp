@@ -62,6 +62,8 @@ extern "C" {
 NCV_HIDDEN extern const uint64_t __wide_format_pow5_tbl[28];
 NCV_HIDDEN extern const uint64_t __wide_format_pow10_tbl[354][2];
 NCV_HIDDEN extern const int16_t __wide_format_pow10_exponent_tbl[354];
+NCV_HIDDEN extern const uint64_t __wide_format_reciprocal_tbl[19];
+NCV_HIDDEN extern const uint8_t __wide_format_reciprocal_shift_tbl[19];
 }
 
 namespace ncv {
@@ -245,7 +247,9 @@ NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int3
   int32_t d = v.i1_digits;
   if (n > 0) {
     d -= n;
-    h = v.i1 / pow10_u64[d];
+    // I1 / 10^d by its reciprocal (exact for I1 < 2^61; the generator's proof): a
+    // division instruction would be the longest step of the road
+    h = uint64_t((u128(v.i1) * __wide_format_reciprocal_tbl[d - 1]) >> 64) >> __wide_format_reciprocal_shift_tbl[d - 1];
     g = v.i1 - h * pow10_u64[d];
   }
   out.high_digits = n > 0 ? n : 1;
@@ -436,13 +440,17 @@ NCV_ALWAYS_INLINE int32_t deliver(char* buf, size_t cap, char* t, int32_t len) {
 
 }  // namespace
 
-template <discipline D>
-int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide_value v) {
+namespace {
+
+// The road for one conversion: a specialisation per style keeps the three layouts' steps
+// apart (fewer registers spilled than one body branching on the style).
+template <discipline D, conversion c>
+NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, wide_value v) {
   int32_t p = precision < 0 ? 6 : precision;
   if (c == conversion::general && p == 0) p = 1;
-  int32_t limit = c == conversion::general       ? wide_max_digits
-                  : c == conversion::exponential ? wide_max_digits - 1
-                                                 : wide_fixed_max_decimals;
+  constexpr int32_t limit = c == conversion::general       ? wide_max_digits
+                            : c == conversion::exponential ? wide_max_digits - 1
+                                                           : wide_fixed_max_decimals;
   if (p > limit || v.kind == wide_value::other) return wide_declined;
   char area[area_size];
   char* out = area;
@@ -463,9 +471,9 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
     } else {
       put_rounded(d, r);
       int32_t x = r.x + r.carry;
-      if (c == conversion::general)
+      if constexpr (c == conversion::general)
         len = put_general_text(out, d, p, x);
-      else if (c == conversion::exponential)
+      else if constexpr (c == conversion::exponential)
         len = put_scientific(out, d, p, x);
       else
         len = put_fixed_text(out, d, x, p);
@@ -477,6 +485,17 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
     len = 3;
   }
   return deliver<D>(buf, cap, area, len + int32_t(v.negative));
+}
+
+}  // namespace
+
+template <discipline D>
+int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide_value v) {
+  switch (c) {
+    case conversion::general: return format_wide<D, conversion::general>(buf, cap, precision, v);
+    case conversion::exponential: return format_wide<D, conversion::exponential>(buf, cap, precision, v);
+    default: return format_wide<D, conversion::fixed>(buf, cap, precision, v);
+  }
 }
 
 template int32_t wide_format<discipline::copy>(char*, size_t, conversion, int32_t, wide_value);

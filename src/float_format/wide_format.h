@@ -49,8 +49,12 @@ NCV_ALWAYS_INLINE wide_value wide_value_of(double v) {
   return {sig << c, fe - 1075 - c + 63, negative, wide_value::finite};
 }
 
-NCV_ALWAYS_INLINE wide_value wide_value_of(long double v) {
-  x87_fields f = fields_of(v);
+// From the value's bytes in memory: a long double argument arrives in memory, and
+// reading its fields there spares an x87 load and store (and a failed store forward).
+NCV_ALWAYS_INLINE wide_value wide_value_at(const long double* p) {
+  x87_fields f;
+  __builtin_memcpy(&f.significand, p, 8);
+  __builtin_memcpy(&f.sign_exponent, reinterpret_cast<const char*>(p) + 8, 2);
   uint32_t field = f.sign_exponent & x87_max_field;
   bool negative = (f.sign_exponent & 0x8000) != 0;
   bool integer = (f.significand & integer_bit) != 0;
@@ -68,6 +72,8 @@ NCV_ALWAYS_INLINE wide_value wide_value_of(long double v) {
   return {f.significand, int32_t(field) - x87_bias, negative, wide_value::finite};
 }
 
+NCV_ALWAYS_INLINE wide_value wide_value_of(long double v) { return wide_value_at(&v); }
+
 // The text of v under conversion c at the precision argument (negative: 6; the general
 // style's 0 acts as 1), written under discipline D, or wide_declined with nothing
 // written.
@@ -80,6 +86,13 @@ template <discipline D, class Value>
 NCV_ALWAYS_INLINE int32_t print_wide(char* buf, size_t cap, conversion c, int32_t precision, Value value) {
   int32_t r = wide_format<D>(buf, cap, c, precision, wide_value_of(value));
   return r != wide_declined ? r : delegate_print<D>(buf, cap, c, precision, value);
+}
+
+// The same for a long double read where it lies.
+template <discipline D>
+NCV_ALWAYS_INLINE int32_t print_wide_at(char* buf, size_t cap, conversion c, int32_t precision, const long double* value) {
+  int32_t r = wide_format<D>(buf, cap, c, precision, wide_value_at(value));
+  return r != wide_declined ? r : delegate_print<D>(buf, cap, c, precision, *value);
 }
 
 }  // namespace ncv

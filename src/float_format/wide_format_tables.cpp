@@ -406,3 +406,15 @@ extern "C" NCV_HIDDEN const int16_t __wide_format_pow10_exponent_tbl[354] = {
     14882, 14975, 15068, 15161, 15254, 15347, 15440, 15533, 15626, 15719, 15812, 15905,
     15998, 16091, 16184, 16277, 16370, 16463,
 };
+
+// ceil(2^(64 + S) / 10^d) and S = floor(log2 10^d), 1 <= d <= 19
+extern "C" NCV_HIDDEN const uint64_t __wide_format_reciprocal_tbl[19] = {
+    0xcccccccccccccccd, 0xa3d70a3d70a3d70b, 0x83126e978d4fdf3c, 0xd1b71758e219652c,
+    0xa7c5ac471b478424, 0x8637bd05af6c69b6, 0xd6bf94d5e57a42bd, 0xabcc77118461cefd,
+    0x89705f4136b4a598, 0xdbe6fecebdedd5bf, 0xafebff0bcb24aaff, 0x8cbccc096f5088cc,
+    0xe12e13424bb40e14, 0xb424dc35095cd810, 0x901d7cf73ab0acda, 0xe69594bec44de15c,
+    0xb877aa3236a4b44a, 0x9392ee8e921d5d08, 0xec1e4a7db69561a6,
+};
+extern "C" NCV_HIDDEN const uint8_t __wide_format_reciprocal_shift_tbl[19] = {
+    3, 6, 9, 13, 16, 19, 23, 26, 29, 33, 36, 39, 43, 46, 49, 53, 56, 59, 63,
+};
