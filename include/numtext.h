@@ -177,11 +177,16 @@ int32_t __NCV_uint64_to_hex_string(char *buf, size_t cap, uint64_t value);
  * "." in every locale. Returns L; errno is set only as below.
  *
  * Small precisions are converted natively (double: up to 18 for "%g", 17 for "%e",
- * and 6 for "%f" with |value| < 10^(18 - precision)); the rest is printed by libc's
- * snprintf, under the C locale when the caller's decimal point is another (the
- * caller's locale is in place again on return). On that path a "_str" function prints
- * through a staging buffer from malloc and returns 0, writing nothing, if that
- * allocation fails, and any function returns libc's negative result if libc fails.
+ * and 6 for "%f" with |value| < 10^(18 - precision)), following the rounding direction
+ * of MXCSR. Larger precisions up to 34 significant digits ("%g" up to 34, "%e" up to
+ * 33, "%f" up to 64 decimals when the text has at most 34 digits) are converted
+ * natively too, following the x87 control word's direction as glibc's print does
+ * (fesetround sets both alike); a very rare value whose rounding the native
+ * computation cannot settle goes to libc. The rest is printed by libc's snprintf,
+ * under the C locale when the caller's decimal point is another (the caller's locale
+ * is in place again on return). On that path a "_str" function prints through a
+ * staging buffer from malloc and returns 0, writing nothing, if that allocation fails,
+ * and any function returns libc's negative result if libc fails.
  * A "%e" or "%f" text longer than INT_MAX bytes is not printed: the result is -1 with
  * errno EOVERFLOW. If the C locale cannot be had, a "_string" function returns -1 and
  * a "_str" function 0. Only the bytes of the discipline are written, on every path
@@ -208,10 +213,14 @@ int32_t __NCV_float_to_string_e(char *buf, size_t cap, int32_t precision, float 
 int32_t __NCV_float_to_string_f(char *buf, size_t cap, int32_t precision, float value);
 
 /*
- * long double (x87 80-bit extended): always printed by libc's snprintf with "%.*Lg",
- * "%.*Le" or "%.*Lf" and the precision passed unchanged; the result is libc's. The
- * "_str" names stage the text as above and return 0, writing nothing, when the staging
- * buffer cannot be allocated; the point, EOVERFLOW and locale rules are those above.
+ * long double (x87 80-bit extended, subnormals included): the text of glibc's
+ * "%.*Lg", "%.*Le" or "%.*Lf" with the precision passed unchanged. Converted natively
+ * within the digit bounds of the double functions above (the x87 direction);
+ * the rest, and the patterns that are no valid x87 numbers (pseudo-denormals,
+ * unnormals, pseudo-infinities, pseudo-NaNs), are printed by libc's snprintf, the
+ * "_str" names staging the text as above and returning 0, writing nothing, when the
+ * staging buffer cannot be allocated; the point, EOVERFLOW and locale rules are those
+ * above.
  */
 int32_t __NCV_ld_to_str(char *buf, size_t cap, int32_t precision, long double value);
 int32_t __NCV_ld_to_str_e(char *buf, size_t cap, int32_t precision, long double value);
