@@ -305,8 +305,16 @@ TEST(WideFormat, SpecialValuesAndNonCanonicalPatterns) {
         }
   }
   EXPECT_EQ(t.failures, 0u);
-  std::string text;
-  for (size_t i = 7; i <= 10; ++i) EXPECT_FALSE(wide_text(0, 21, patterns[i], text)) << i;
+  // read where they lie (a copy through the x87 unit may change such a pattern)
+  const uint16_t others[][2] = {{0x0000, 0x8000}, {0x3fff, 0x4000}, {0x7fff, 0x0000}, {0x7fff, 0x4000}};
+  for (const auto& o : others) {
+    long double v;
+    const uint64_t significand = uint64_t(o[1]) << 48 | (o[0] == 0 ? 1 : 0);
+    memset(&v, 0, sizeof v);
+    memcpy(&v, &significand, 8);
+    memcpy(reinterpret_cast<char*>(&v) + 8, &o[0], 2);
+    EXPECT_EQ(ncv::wide_value_at(&v).kind, ncv::wide_value::other) << std::hex << o[0] << " " << significand;
+  }
 }
 
 // Every capacity around the length, both disciplines, the buffer ending at a guard page.
