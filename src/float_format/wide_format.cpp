@@ -55,7 +55,9 @@
 
 #include <emmintrin.h>
 
+#include "common/exponent_logs.h"
 #include "exact_parse/binary_rounding.h"
+#include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
 
 extern "C" {
@@ -126,6 +128,37 @@ NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
   v.fr[0] = (p1 << (64 - r)) | (p0 >> r);
   v.k0 = k0;
   v.exact = uint32_t(s) < 2 * split;
+  count_digits(v);
+  return v;
+}
+
+// The same for a double, from the core's table of G(k0) = 10^s, rounded to nearest
+// within half a unit of 2^127 (so obligation 3's bound holds) and exact for
+// 0 <= s <= 55 (obligation 4): P = m G(k0) has 192 bits, V (1 + d) = P 2^-t with
+// t = 190 - e - floor(log2 10^s), and every one of P's t fraction bits is kept.
+constexpr int32_t binary64_shift(int32_t e) { return 190 - e - floor_log2_pow10(17 - floor_log10_pow2(e)) - 128; }
+
+constexpr bool binary64_shifts_fit() {
+  for (int32_t e = min_log10_pow2_arg; e <= max_log10_pow2_arg; ++e)
+    if (binary64_shift(e) < 2 || binary64_shift(e) > 7) return false;
+  return true;
+}
+static_assert(binary64_shifts_fit(), "2 <= t - 128 <= 7 for every double binade");
+
+NCV_ALWAYS_INLINE scaled scale_binary64(uint64_t m, int32_t e) {
+  int32_t k0 = floor_log10_pow2(e);
+  uint64_t gh = __binary64_to_string_binary64_c_hi_tbl[k0 + 324], gl = __binary64_to_string_binary64_c_lo_tbl[k0 + 324];
+  u128 lo = u128(m) * gl, hi = u128(m) * gh;
+  u128 mid = (lo >> 64) + uint64_t(hi);
+  uint64_t p0 = uint64_t(lo), p1 = uint64_t(mid), p2 = uint64_t(hi >> 64) + uint64_t(mid >> 64);
+  int r = binary64_shift(e);
+  scaled v;
+  v.i1 = p2 >> r;
+  v.fr[2] = (p2 << (64 - r)) | (p1 >> r);
+  v.fr[1] = (p1 << (64 - r)) | (p0 >> r);
+  v.fr[0] = p0 << (64 - r);
+  v.k0 = k0;
+  v.exact = uint32_t(17 - k0) < 2 * split;
   count_digits(v);
   return v;
 }
@@ -458,7 +491,7 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
   out += v.negative;
   int32_t len;
   if (__builtin_expect(v.kind == wide_value::finite, 1)) {
-    scaled s = scale(v.m, v.e);
+    scaled s = v.binary64 ? scale_binary64(v.m, v.e) : scale(v.m, v.e);
     if (!settle(s, v.m, v.e)) return wide_declined;
     int32_t n = c == conversion::general ? p : c == conversion::exponential ? p + 1 : s.k + p + 1;
     if (n > wide_max_digits) return wide_declined;

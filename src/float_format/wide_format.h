@@ -31,6 +31,7 @@ struct wide_value {
   int32_t e;
   bool negative;
   kind_type kind;
+  bool binary64 = false;  // a double (or a float widened), -1074 <= e <= 1023
 };
 
 NCV_ALWAYS_INLINE wide_value wide_value_of(double v) {
@@ -46,7 +47,7 @@ NCV_ALWAYS_INLINE wide_value wide_value_of(double v) {
   int c = __builtin_clzll(sig);
   int32_t fe = field == 0 ? 1 : int32_t(field);
   // sig * 2^(fe - 1075) = (sig << c) * 2^(fe - 1075 - c)
-  return {sig << c, fe - 1075 - c + 63, negative, wide_value::finite};
+  return {sig << c, fe - 1075 - c + 63, negative, wide_value::finite, true};
 }
 
 // From the value's bytes in memory: a long double argument arrives in memory, and
