@@ -49,8 +49,10 @@
 // 8. Carries. Rounding up 99..9 gives 10..0 with one more digit and the exponent one
 //    higher; the general and exponential styles keep their n digits, the fixed style
 //    shows the new one.
-// The road writes its text into a local area and copies exactly the bytes of the
-// discipline, so it never touches a byte beyond them.
+// The road's stores never pass the text's zero byte: it writes straight into a buffer
+// that holds its longest text, and otherwise into a local area whose bytes it copies
+// under the discipline; it never touches a byte beyond the discipline's. Its stack: the
+// 192-byte area, an 88-byte digit scratch and a few words.
 #include "float_format/wide_format.h"
 
 #include <emmintrin.h>
@@ -354,14 +356,43 @@ NCV_ALWAYS_INLINE int32_t put_rounded(char* d, const rounded& r) {
   return count;
 }
 
-// n bytes from s to p inside the area: whole 16-byte blocks, which may write up to 15
-// bytes beyond p + n and read beyond s + n.
-NCV_ALWAYS_INLINE void spill_copy(char* p, const char* s, int32_t n) {
-  for (int32_t i = 0; i < n; i += 16) store16(p + i, load16(s + i));
+// Exactly n bytes from s to p: overlapping blocks, none beyond p + n (the text goes
+// straight into the caller's buffer).
+NCV_ALWAYS_INLINE void exact_copy(char* p, const char* s, int32_t n) {
+  if (n >= 16) {
+    for (int32_t i = 0; i + 16 < n; i += 16) store16(p + i, load16(s + i));
+    store16(p + n - 16, load16(s + n - 16));
+  } else if (n >= 8) {
+    uint64_t a, b;
+    __builtin_memcpy(&a, s, 8);
+    __builtin_memcpy(&b, s + n - 8, 8);
+    store8(p, a);
+    store8(p + n - 8, b);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    __builtin_memcpy(&a, s, 4);
+    __builtin_memcpy(&b, s + n - 4, 4);
+    __builtin_memcpy(p, &a, 4);
+    __builtin_memcpy(p + n - 4, &b, 4);
+  } else if (n >= 2) {
+    uint16_t a, b;
+    __builtin_memcpy(&a, s, 2);
+    __builtin_memcpy(&b, s + n - 2, 2);
+    __builtin_memcpy(p, &a, 2);
+    __builtin_memcpy(p + n - 2, &b, 2);
+  } else if (n == 1) {
+    *p = *s;
+  }
 }
 
-NCV_ALWAYS_INLINE void spill_zeros(char* p, int32_t n) {
-  for (int32_t i = 0; i < n; i += 16) store16(p + i, _mm_set1_epi8('0'));
+// Exactly n zeros at p.
+NCV_ALWAYS_INLINE void exact_zeros(char* p, int32_t n) {
+  if (n >= 16) {
+    for (int32_t i = 0; i + 16 < n; i += 16) store16(p + i, _mm_set1_epi8('0'));
+    store16(p + n - 16, _mm_set1_epi8('0'));
+  } else {
+    put_zeros(p, n);
+  }
 }
 
 // "e", the sign and at least two digits of |x| <= 4951; returns the bytes written.
@@ -389,7 +420,7 @@ NCV_ALWAYS_INLINE int32_t put_scientific(char* p, const char* d, int32_t decimal
   int32_t len = 1;
   if (decimals > 0) {
     p[1] = '.';
-    spill_copy(p + 2, d + 1, decimals);
+    exact_copy(p + 2, d + 1, decimals);
     len = 2 + decimals;
   }
   return len + put_wide_exponent(p + len, x);
@@ -400,33 +431,33 @@ NCV_ALWAYS_INLINE int32_t put_general_text(char* p, const char* d, int32_t preci
   while (f > 1 && d[f - 1] == '0') --f;
   if (x < -4 || x >= precision) return put_scientific(p, d, f - 1, x);
   if (x >= 0) {
-    spill_copy(p, d, x + 1);
+    exact_copy(p, d, x + 1);
     if (f <= x + 1) return x + 1;
     p[x + 1] = '.';
-    spill_copy(p + x + 2, d + x + 1, f - x - 1);
+    exact_copy(p + x + 2, d + x + 1, f - x - 1);
     return f + 1;
   }
   p[0] = '0';
   p[1] = '.';
-  spill_zeros(p + 2, -x - 1);
-  spill_copy(p + 1 - x, d, f);
+  exact_zeros(p + 2, -x - 1);
+  exact_copy(p + 1 - x, d, f);
   return 1 - x + f;
 }
 
 // Fixed layout of p decimals, the digits d[0 .. x + p] standing for 10^x down.
 NCV_ALWAYS_INLINE int32_t put_fixed_text(char* out, const char* d, int32_t x, int32_t p) {
   if (x >= 0) {
-    spill_copy(out, d, x + 1);
+    exact_copy(out, d, x + 1);
     if (p == 0) return x + 1;
     out[x + 1] = '.';
-    spill_copy(out + x + 2, d + x + 1, p);
+    exact_copy(out + x + 2, d + x + 1, p);
     return x + 2 + p;
   }
   out[0] = '0';
   if (p == 0) return 1;
   out[1] = '.';
-  spill_zeros(out + 2, -x - 1);
-  spill_copy(out + 1 - x, d, x + p + 1);
+  exact_zeros(out + 2, -x - 1);
+  exact_copy(out + 1 - x, d, x + p + 1);
   return 2 + p;
 }
 
@@ -436,40 +467,18 @@ NCV_ALWAYS_INLINE int32_t put_zero_text(char* out, conversion c, int32_t p) {
   int32_t len = 1;
   if (p > 0) {
     out[1] = '.';
-    spill_zeros(out + 2, p);
+    exact_zeros(out + 2, p);
     len = 2 + p;
   }
   if (c == conversion::exponential) len += put_wide_exponent(out + len, 0);
   return len;
 }
 
-// Exactly n bytes from s to p (n <= area_size): overlapping blocks, none beyond p + n.
-NCV_ALWAYS_INLINE void exact_copy(char* p, const char* s, size_t n) {
-  if (n >= 16) {
-    for (size_t i = 0; i + 16 < n; i += 16) store16(p + i, load16(s + i));
-    store16(p + n - 16, load16(s + n - 16));
-  } else if (n >= 8) {
-    uint64_t a, b;
-    __builtin_memcpy(&a, s, 8);
-    __builtin_memcpy(&b, s + n - 8, 8);
-    store8(p, a);
-    store8(p + n - 8, b);
-  } else {
-    for (size_t i = 0; i < n; ++i) p[i] = s[i];
-  }
-}
-
-// The text at t (len bytes, then room for the zero byte) to the caller's buffer under
-// discipline D.
-template <discipline D>
-NCV_ALWAYS_INLINE int32_t deliver(char* buf, size_t cap, char* t, int32_t len) {
-  t[len] = '\0';
-  if (__builtin_expect(cap > size_t(len), 1))
-    exact_copy(buf, t, size_t(len) + 1);
-  else
-    copy_short<D>(buf, cap, t, len);
-  return len;
-}
+// The longest text of the road: a sign, "0." and 64 decimals (the fixed style below 1);
+// the other styles' texts are shorter (42 bytes at most: "-d." with 33 decimals and
+// "e-4951").
+constexpr int32_t longest_text = 3 + wide_fixed_max_decimals;
+static_assert(longest_text + 1 <= int32_t(area_size));
 
 }  // namespace
 
@@ -485,8 +494,12 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
                             : c == conversion::exponential ? wide_max_digits - 1
                                                            : wide_fixed_max_decimals;
   if (p > limit || v.kind == wide_value::other) return wide_declined;
+  // Every store of the layouts lies within the text and its zero byte, so a capacity
+  // that holds the longest text gets it directly; a shorter one through the area.
   char area[area_size];
-  char* out = area;
+  const bool direct = __builtin_expect(cap > size_t(longest_text), 1);
+  char* const text = direct ? buf : area;
+  char* out = text;
   out[0] = '-';
   out += v.negative;
   int32_t len;
@@ -517,7 +530,10 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
     store4(out, v.kind == wide_value::nan ? 0x006e616e : 0x00666e69);
     len = 3;
   }
-  return deliver<D>(buf, cap, area, len + int32_t(v.negative));
+  len += int32_t(v.negative);
+  text[len] = '\0';
+  if (!direct) copy_short<D>(buf, cap, area, len);
+  return len;
 }
 
 }  // namespace
