@@ -494,6 +494,15 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
                             : c == conversion::exponential ? wide_max_digits - 1
                                                            : wide_fixed_max_decimals;
   if (p > limit || v.kind == wide_value::other) return wide_declined;
+  // Every decision first: a declined call writes nothing.
+  rounded r;
+  if (__builtin_expect(v.kind == wide_value::finite, 1)) {
+    scaled s = v.binary64 ? scale_binary64(v.m, v.e) : scale(v.m, v.e);
+    if (!settle(s, v.m, v.e)) return wide_declined;
+    int32_t n = c == conversion::general ? p : c == conversion::exponential ? p + 1 : s.k + p + 1;
+    if (n > wide_max_digits) return wide_declined;
+    if (!round_digits(s, v.m, v.e, n, v.negative, r)) return wide_declined;
+  }
   // Every store of the layouts lies within the text and its zero byte, so a capacity
   // that holds the longest text gets it directly; a shorter one through the area.
   char area[area_size];
@@ -504,12 +513,6 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
   out += v.negative;
   int32_t len;
   if (__builtin_expect(v.kind == wide_value::finite, 1)) {
-    scaled s = v.binary64 ? scale_binary64(v.m, v.e) : scale(v.m, v.e);
-    if (!settle(s, v.m, v.e)) return wide_declined;
-    int32_t n = c == conversion::general ? p : c == conversion::exponential ? p + 1 : s.k + p + 1;
-    if (n > wide_max_digits) return wide_declined;
-    rounded r;
-    if (!round_digits(s, v.m, v.e, n, v.negative, r)) return wide_declined;
     char digits[64 + lead_slack];
     char* d = digits + lead_slack;
     if (r.zero) {

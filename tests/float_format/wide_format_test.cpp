@@ -85,12 +85,21 @@ std::string describe(int s, int32_t p, V v) {
   return b;
 }
 
-// The road's own answer: its text, or declined.
+// The road's own answer: its text, or declined, in which case it wrote nothing (the
+// slow road then writes under the discipline).
 template <class V>
 bool wide_text(int s, int32_t p, V v, std::string& text) {
   char b[256];
+  memset(b, 0x5a, sizeof b);
   int32_t n = ncv::wide_format<ncv::discipline::terminated>(b, sizeof b, conversions[s], p, ncv::wide_value_of(v));
-  if (n == ncv::wide_declined) return false;
+  if (n == ncv::wide_declined) {
+    for (char c : b)
+      if (c != 0x5a) {
+        ADD_FAILURE() << describe(s, p, v) << ": declined after writing to the buffer";
+        break;
+      }
+    return false;
+  }
   text.assign(b, size_t(n));
   return true;
 }
