@@ -316,7 +316,7 @@ NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int3
 
 // The text area: room for every text the road writes, and slack for 16-byte stores.
 constexpr size_t area_size = 192;
-constexpr int32_t lead_slack = 24;  // before the digits, for leading-zero stores
+constexpr int32_t lead_slack = 16;  // before the digits, for leading-zero stores
 
 NCV_ALWAYS_INLINE void store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 NCV_ALWAYS_INLINE __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -329,16 +329,22 @@ NCV_ALWAYS_INLINE void put16(char* p, uint64_t v) {
   store8(p + 8, s.hi | ascii_zeros);
 }
 
-// The `count` digits of v < 10^count (count <= 19) ending at p + count; the stores may
-// reach up to 24 bytes before p.
+// The `count` digits of v < 10^count (count <= 19) ending at p + count, by the
+// cheapest split of the count: 8 digits by scalar lanes, 16 by SSE2 lanes, and the 1 to
+// 3 digits above 16 before the 16 are stored over their spill. The stores may reach up
+// to 16 bytes before p.
 NCV_ALWAYS_INLINE void put_number(char* p, uint64_t v, int32_t count) {
   char* end = p + count;
-  if (count > 16) {
-    uint64_t top = v / pow10_u64[16];
-    put16(end - 16, v - top * pow10_u64[16]);
-    store8(end - 24, eight_digits(uint32_t(top)) | ascii_zeros);
-  } else {
+  if (count <= 8) {
+    store8(end - 8, eight_digits(uint32_t(v)) | ascii_zeros);
+  } else if (count <= 16) {
     put16(end - 16, v);
+  } else {
+    uint64_t top = v / pow10_u64[16];  // below 1000
+    uint32_t hundreds = hundreds_of(uint32_t(top));
+    uint64_t htu = (hundreds | 0x30) | (two_digits(uint32_t(top) - 100 * hundreds) | 0x3030) << 8;
+    store4(end - 19, htu);  // its last byte lies under the 16 digits
+    put16(end - 16, v - top * pow10_u64[16]);
   }
 }
 
