@@ -7,7 +7,9 @@
 //   V = |x| 10^s, 10^17 <= V < 2 10^18,
 // as T = I1 + Fr: I1 a 64-bit integer, Fr a 192-bit fraction, from the exact product
 // (m 5^l, normalised) * B(h) of 128 by 128 bits, B(h) the rounded 10^(28 h) of
-// tools/gen_wide_format_tables.py. The first digit of x stands for 10^k, k = k0 + 1 when
+// tools/gen_wide_format_tables.py; a double's V comes from one 64 by 128-bit product with
+// the binary-to-decimal core's G(k0) = 10^s instead (obligation 2). The first digit of
+// x stands for 10^k, k = k0 + 1 when
 // I1 has 19 digits, else k0. The n significant digits (the fixed style: n = k + p + 1)
 // are then cut from I1 (n < 19), or are I1 followed by the j = n - |I1| digits of
 // floor(Fr 10^j), and the rest beyond the cut is classed as zero, below a half, a half
@@ -22,6 +24,10 @@
 //    [2^254, 2^256); V (1 + d) = P 2^-t with t = 190 + c - e - l - E(h), so the road
 //    keeps T = floor(P / 2^r) 2^-192 with r = t - 192; 2 <= r <= 7 (the generator checks
 //    both extreme significands of every e), so T's top word is I1 and no shift is by 64.
+//    A double: P = m G(k0) lies in [2^190, 2^192), t = 190 - e - floor(log2 10^s), and
+//    2 <= t - 128 <= 7 for every binade (static_assert below); all t fraction bits of P
+//    are kept, and G(k0), rounded to nearest and exact for 0 <= s <= 55, meets
+//    obligations 3 and 4 as B(h) does.
 // 3. Error. |d| <= 2^-128 (each B(h) within half a unit of 2^127; generator), so
 //    |T - V| <= V 2^-128 + 2^-192 < 2^-66: a quarter of one unit of Fr's top word.
 //    After j more digits (Fr 10^j, an exact 192 by 64-bit product) the error is below
@@ -30,7 +36,8 @@
 //    multiple of 2^-136 (m 5^s < 2^192, V >= 2^56), so no bit of V's fraction lies below
 //    the 192 kept: T = V. Every class, ties included, is then decided exactly.
 // 5. Decisions under error. Inexact, the road declines unless Fr's top word w satisfies
-//    w > 1 and w < 2^64 - 2 (so I1 = floor(V) and I1's digit count is the true one);
+//    w > 1 and w < 2^64 - 2 (so I1 = floor(V) and I1's digit count is the true one), or
+//    V is an integer (obligation 6; then T is set to V, exactly);
 //    cutting within I1 the class is then fixed by the cut digits g alone, with
 //    g = half meaning "above" (the rest Fr > 0). Cutting after j more digits with top
 //    word w and error u = error_units(j): "above zero" needs w > u, "below one"
@@ -42,8 +49,8 @@
 //    road asks whether |x| is a multiple of 10^c (or an odd multiple of 10^c / 2), c the
 //    exponent of the cut's last place, by exact integer tests on m (obligation 7), and
 //    declines only when it is not: a rest within the bound of a boundary and not on it.
-// 7. m 2^(e - 63) / 10^c = m' 5^-c 2^t, m' odd (m = m' 2^ctz(m)), t = e - 63 + ctz(m) - c:
-//    an integer when t >= 0 and (c <= 0 or 5^c divides m'), an odd half when t = -1 and
+// 7. m 2^(e - 63) / 10^c = m' 5^-c 2^u, m' odd (m = m' 2^ctz(m)), u = e - 63 + ctz(m) - c:
+//    an integer when u >= 0 and (c <= 0 or 5^c divides m'), an odd half when u = -1 and
 //    the same; for c > 27, 5^c > 2^64 > m' divides no m'. A true multiple whose computed
 //    digits fell just short (rest near 1) gets them one higher.
 // 8. Carries. Rounding up 99..9 gives 10..0 with one more digit and the exponent one
@@ -52,7 +59,8 @@
 // The road's stores never pass the text's zero byte: it writes straight into a buffer
 // that holds its longest text, and otherwise into a local area whose bytes it copies
 // under the discipline; it never touches a byte beyond the discipline's. Its stack: the
-// 192-byte area, an 88-byte digit scratch and a few words.
+// 192-byte area, an 80-byte digit scratch and a few words (below 470 bytes of stack
+// in all with GCC 12).
 #include "float_format/wide_format.h"
 
 #include <emmintrin.h>
