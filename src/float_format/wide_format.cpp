@@ -112,11 +112,24 @@ NCV_ALWAYS_INLINE void count_digits(scaled& v) {
   v.k = v.k0 + v.i1_digits - 18;
 }
 
+// floor(s / 28) for -4914 <= s <= 4968 (every s of a long double): the dividend made
+// positive and divided by a multiplication, exact over the range (checked at compile
+// time).
+constexpr int32_t floor_div_split(int32_t s) { return int32_t((uint32_t(s + split * 200) * 9363u) >> 18) - 200; }
+
+constexpr bool floor_div_split_exact() {
+  for (int32_t s = -4914; s <= 4968; ++s) {
+    int32_t h = s >= 0 ? s / split : -((-s + split - 1) / split);
+    if (floor_div_split(s) != h) return false;
+  }
+  return true;
+}
+static_assert(floor_div_split_exact());
+
 NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
   int32_t k0 = int32_t((int64_t(e) * 1292913987) >> 32);
   int32_t s = 17 - k0;
-  // floor(s / 28) for s >= -4914: the dividend kept positive
-  int32_t h = (s + split * 200) / split - 200;
+  int32_t h = floor_div_split(s);
   int32_t l = s - split * h;
   u128 a = u128(m) * __wide_format_pow5_tbl[l];
   int c = clz128(a);
@@ -199,14 +212,13 @@ NCV_ALWAYS_INLINE bool settle(scaled& v, uint64_t m, int32_t e) {
 
 enum class rest { zero, below, half, above, unknown };
 
+// Away from zero: to nearest above a half or at a half after an odd digit; upward for a
+// positive value and downward for a negative one whenever anything is discarded (the
+// direction 2 - negative); never toward zero. Selects, not a switch.
 NCV_ALWAYS_INLINE bool rounds_up(rest r, bool odd, bool negative, exact::direction d) {
-  if (r == rest::zero) return false;
-  switch (d) {
-    case exact::to_nearest: return r == rest::above || (r == rest::half && odd);
-    case exact::upward: return !negative;
-    case exact::downward: return negative;
-    default: return false;
-  }
+  bool nearest_up = r == rest::above || (r == rest::half && odd);
+  bool directed_up = r != rest::zero && unsigned(d) == 2u - unsigned(negative);
+  return d == exact::to_nearest ? nearest_up : directed_up;
 }
 
 // The class of a 192-bit fraction known exactly.
@@ -555,16 +567,25 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
 
 }  // namespace
 
+template <discipline D, conversion C>
+int32_t wide_format_as(char* buf, size_t cap, int32_t precision, wide_value v) {
+  return format_wide<D, C>(buf, cap, precision, v);
+}
+
 template <discipline D>
 int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide_value v) {
-  switch (c) {
-    case conversion::general: return format_wide<D, conversion::general>(buf, cap, precision, v);
-    case conversion::exponential: return format_wide<D, conversion::exponential>(buf, cap, precision, v);
-    default: return format_wide<D, conversion::fixed>(buf, cap, precision, v);
-  }
+  return wide_format_inline<D>(buf, cap, c, precision, v);
 }
 
 template int32_t wide_format<discipline::copy>(char*, size_t, conversion, int32_t, wide_value);
 template int32_t wide_format<discipline::terminated>(char*, size_t, conversion, int32_t, wide_value);
+#define NCV_WIDE_FORMAT_AS(disc, conv) \
+  template int32_t wide_format_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, wide_value);
+NCV_WIDE_FORMAT_AS(copy, general)
+NCV_WIDE_FORMAT_AS(copy, exponential)
+NCV_WIDE_FORMAT_AS(copy, fixed)
+NCV_WIDE_FORMAT_AS(terminated, general)
+NCV_WIDE_FORMAT_AS(terminated, exponential)
+NCV_WIDE_FORMAT_AS(terminated, fixed)
 
 }  // namespace ncv

@@ -81,18 +81,31 @@ NCV_ALWAYS_INLINE wide_value wide_value_of(long double v) { return wide_value_at
 template <discipline D>
 int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide_value v);
 
+// The same for one conversion, for callers that know it.
+template <discipline D, conversion C>
+int32_t wide_format_as(char* buf, size_t cap, int32_t precision, wide_value v);
+
+template <discipline D>
+NCV_ALWAYS_INLINE int32_t wide_format_inline(char* buf, size_t cap, conversion c, int32_t precision, wide_value v) {
+  switch (c) {
+    case conversion::general: return wide_format_as<D, conversion::general>(buf, cap, precision, v);
+    case conversion::exponential: return wide_format_as<D, conversion::exponential>(buf, cap, precision, v);
+    default: return wide_format_as<D, conversion::fixed>(buf, cap, precision, v);
+  }
+}
+
 // The text of value under c at the precision argument by the wide road, or by the slow
 // road where the wide one declines.
 template <discipline D, class Value>
 NCV_ALWAYS_INLINE int32_t print_wide(char* buf, size_t cap, conversion c, int32_t precision, Value value) {
-  int32_t r = wide_format<D>(buf, cap, c, precision, wide_value_of(value));
+  int32_t r = wide_format_inline<D>(buf, cap, c, precision, wide_value_of(value));
   return r != wide_declined ? r : delegate_print<D>(buf, cap, c, precision, value);
 }
 
 // The same for a long double read where it lies.
 template <discipline D>
 NCV_ALWAYS_INLINE int32_t print_wide_at(char* buf, size_t cap, conversion c, int32_t precision, const long double* value) {
-  int32_t r = wide_format<D>(buf, cap, c, precision, wide_value_at(value));
+  int32_t r = wide_format_inline<D>(buf, cap, c, precision, wide_value_at(value));
   return r != wide_declined ? r : delegate_print<D>(buf, cap, c, precision, *value);
 }
 
