@@ -28,6 +28,7 @@ FAMILIES = [
     ("delegated_format", "double and float to text beyond the native ranges"),
     ("long_double_format", "long double to text"),
     ("native_format", "double beyond the short roads and long double to text"),
+    ("wide_format", "double beyond the native precisions and long double to text (the wide road)"),
     ("double_parse", "Decimal text to double"),
     ("float_parse", "Decimal text to float"),
     ("long_double_parse", "Decimal text to long double"),
@@ -92,6 +93,11 @@ TARGETS = [
     ("float_parse", ALL, FLOAT_PARSERS, 0.8, ["fast_float"]),
     ("float_parse", ALL, FLOAT_PARSERS, 0.2, ["libc"]),
     ("long_double_parse", ALL, FLOAT_PARSERS, 1 / 3, ["libc"]),
+    # the wide road: random patterns, and long doubles from 1e-10 to 1e10
+    ("wide_format", {"%.30g", "%.20e"}, ["numtext"], 0.5, ["to_chars"]),
+    ("wide_format", {"%.30g", "%.20e"}, ["numtext"], 0.1, ["libc"]),
+    ("wide_format", {"%.21Lg", "%.6Le"}, ["numtext"], 0.05, ["libc"]),
+    ("wide_format", {"%.21Lg moderate", "%.6Le moderate", "%.3Lf moderate"}, ["numtext"], 0.15, ["libc"]),
     # shortest round-trip formatting
     ("shortest_format", ALL, ["numtext", "numtext_string"], 0.8, ["to_chars", "fmt"]),
     # no formatting road through libc
@@ -140,7 +146,7 @@ TARGETS = [
 LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprintf", "hex_format": "snprintf",
         "oct_parse": "strtoull", "hex_parse": "strtoull", "double_format": "snprintf",
         "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
-        "native_format": "snprintf",
+        "native_format": "snprintf", "wide_format": "snprintf",
         "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold",
         "shortest_format": "not measured (no libc function writes the shortest text)",
         "printf": "snprintf",

@@ -209,16 +209,19 @@ int32_t __NCV_uint64_to_hex_string(char *buf, size_t cap, uint64_t value);
  * "." in every locale. Returns L; errno is set only as below.
  *
  * Small precisions are converted by a short road (double: up to 18 for "%g", 17 for
- * "%e", and 6 for "%f" with |value| < 10^(18 - precision)); every other precision and
- * magnitude by the exact road: the value's exact decimal expansion, rounded once at
- * the last digit kept. Neither allocates, calls libc or depends on the locale; the
- * exact road uses at most 19 KiB of stack. Both follow the rounding direction that
+ * "%e", and 6 for "%f" with |value| < 10^(18 - precision)); up to 34 significant
+ * digits ("%g" up to 34, "%e" up to 33, "%f" up to 64 decimals when the text has at
+ * most 34 digits) by a wide road of fixed-width arithmetic with a proven error bound;
+ * every other precision and magnitude, and the rare value whose rounding the wide
+ * road cannot settle, by the exact road: the value's exact decimal expansion, rounded
+ * once at the last digit kept. None allocates, calls libc or depends on the locale;
+ * the exact road uses at most 19 KiB of stack. All follow the rounding direction that
  * fesetround sets; a program that sets the SSE and x87 directions apart gets the
- * texts printf gives it: the short roads follow MXCSR, the exact road the x87 control
- * word, which glibc's printf reads. The x87 precision field has no effect. A "%e" or
- * "%f" text longer than INT_MAX bytes is not written: the result is -1 with errno
- * EOVERFLOW, and a "_string" function writes its zero byte alone. Only the bytes of
- * the discipline are written, on every road.
+ * texts printf gives it: the short roads follow MXCSR, the wide and exact roads the
+ * x87 control word, which glibc's printf reads. The x87 precision field has no
+ * effect. A "%e" or "%f" text longer than INT_MAX bytes is not written: the result is
+ * -1 with errno EOVERFLOW, and a "_string" function writes its zero byte alone. Only
+ * the bytes of the discipline are written, on every road.
  */
 int32_t __NCV_d_to_str(char *buf, size_t cap, int32_t precision, double value);
 int32_t __NCV_d_to_str_e(char *buf, size_t cap, int32_t precision, double value);
@@ -251,7 +254,7 @@ int32_t __NCV_float_to_string_f(char *buf, size_t cap, int32_t precision, float 
 
 /*
  * long double (x87 80-bit extended): the text of "%.*Lg", "%.*Le" or "%.*Lf" as glibc
- * prints it, by the exact road above for every precision (the x87 control word's
+ * prints it, by the wide and exact roads above for every precision (the x87 control word's
  * rounding direction, the EOVERFLOW rule and "." in every locale). The patterns the
  * processor never makes (pseudo-denormals, unnormals, pseudo-infinities and
  * pseudo-NaNs) are printed by libc's snprintf, under the C locale when the caller's

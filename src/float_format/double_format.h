@@ -16,6 +16,7 @@
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
 #include "float_format/delegate.h"
+#include "float_format/wide_format.h"
 
 namespace ncv {
 
@@ -163,7 +164,7 @@ NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, typename For
 template <class Format, discipline D>
 int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
   if (precision > Format::general_native_max)
-    return delegate_print<D>(buf, cap, conversion::general, precision, double(value));
+    return print_wide<D>(buf, cap, conversion::general, precision, double(value));
   int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
   return format_significant<Format, D>(
       buf, cap, value, p,
@@ -181,7 +182,7 @@ int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format
 template <class Format, discipline D>
 int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
   if (precision > Format::exponential_native_max)
-    return delegate_print<D>(buf, cap, conversion::exponential, precision, double(value));
+    return print_wide<D>(buf, cap, conversion::exponential, precision, double(value));
   int32_t p = precision < 0 ? 6 : precision;
   return format_significant<Format, D>(
       buf, cap, value, p + 1,
@@ -241,7 +242,7 @@ int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double val
   uint64_t magnitude = bits & ~f64::sign_mask;
   bool negative = f64::negative(bits);
   if (p > fixed_native_max || magnitude >= bit_cast<uint64_t>(double_family::fixed_limits[p]))
-    return delegate_print<D>(buf, cap, conversion::fixed, precision, value);
+    return print_wide<D>(buf, cap, conversion::fixed, precision, value);
   return write_native<D>(buf, cap, [&](char* out) NCV_LAMBDA_INLINE {
     return with_sign(out, negative, [&](char* q) NCV_LAMBDA_INLINE {
       return magnitude == 0 ? put_fixed_zero(q, p) : fixed_text(q, magnitude, p, negative);

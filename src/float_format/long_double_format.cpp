@@ -4,13 +4,14 @@
 // passes unchanged (a negative one reads as 6). The two disciplines are the road's.
 #include "float_format/long_double_format.h"
 
+#include "float_format/wide_format.h"
 #include "numtext.h"
 
 namespace ncv {
 
 template <discipline D>
 int32_t format_long_double(char* buf, size_t cap, conversion c, int32_t precision, long double value) {
-  return delegate_print<D>(buf, cap, c, precision, value);
+  return print_wide_at<D>(buf, cap, c, precision, &value);
 }
 
 template int32_t format_long_double<discipline::copy>(char*, size_t, conversion, int32_t, long double);
