@@ -83,6 +83,7 @@ TARGETS = [
     ("long_double_parse", ALL, FLOAT_PARSERS, 1 / 3, ["libc"]),
     # shortest round-trip formatting
     ("shortest_format", ALL, ["numtext", "numtext_string"], 0.8, ["to_chars", "fmt"]),
+    ("shortest_format", ALL, ["numtext", "numtext_string"], 1.0, ["dragonbox"]),
     # the drop-in strtod, strtof and strtold: exact in every direction, still fast
     ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
     ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.2, ["libc"]),
@@ -122,7 +123,11 @@ INPUTS = {
     "short": "1-6 digits", "long30": "30 digits",
     # shortest round-trip formatting
     "double_random": "random finite doubles", "double_prices": "prices (double)",
+    "double_decades": "1e-10 to 1e10 (double)", "double_int6": "integers 0 to 999999 (double)",
+    "double_int53": "integers below 2^53 (double)",
     "float_random": "random finite floats", "float_prices": "prices (float)",
+    "float_decades": "1e-10 to 1e10 (float)", "float_int6": "integers 0 to 999999 (float)",
+    "float_int53": "integers below 2^53 (float)",
 }
 
 

@@ -117,6 +117,12 @@ NCV_ALWAYS_INLINE int32_t put_shortest_exponential(char* p, const digit_chars& d
   return 2 + decimals + put_double_exponent(p + 2 + decimals, x);
 }
 
+// The pattern of 2^p, p the precision (fraction bits + 1): the integers below it are
+// exact and their shortest digits are their own.
+template <class Layout>
+inline constexpr typename Layout::bits_type precision_power =
+    typename Layout::bits_type(Layout::bias + Layout::fraction_bits + 1) << Layout::fraction_bits;
+
 // The text of a positive finite nonzero value and its zero byte; returns its length.
 template <class Layout>
 NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude) {
@@ -147,6 +153,11 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
       out[x + 1] = '.';
       put_chars(out + x + 2, d, x + 1, n - x - 1);
       len = n + 1;
+    } else if (magnitude < precision_power<Layout>) {
+      // below 2^p the integer road's digits are the value's own (obligation 5; no other
+      // value below 2^p has a shortest text without a point)
+      put_chars(out, d, 0, x + 1);
+      len = x + 1;
     } else {
       uint32_t field = Layout::field(magnitude);
       uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
