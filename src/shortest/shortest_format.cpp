@@ -50,16 +50,24 @@ NCV_ALWAYS_INLINE shortest_digits digits_and_counts(uint64_t s) {
   if constexpr (MaxDigits == 9) {
     r.d = digits_of<9>(s, r.count);
     r.n = significant_count(r.d);
+  } else if (s < 100000000) {
+    // up to 8 digits: the integer road's and the smallest subnormals' (every other
+    // double's s has 16 or 17 digits), a branch that random values always predict
+    r.d.raw[0] = eight_digits(uint32_t(s)) >> (8 * (8 - r.count));
+    r.d.raw[1] = 0;
+    r.d.raw[2] = 0;
+    r.n = 8 - __builtin_clzll(r.d.raw[0]) / 8;
+    r.d.w[0] = r.d.raw[0] | ascii_zeros;
+    r.d.w[1] = ascii_zeros;
+    r.d.w[2] = ascii_zeros;
+    r.d.w[3] = 0;
   } else {
     uint64_t h = s / 10, high = h / 100000000;
     sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - 100000000 * high));
     unsigned __int128 v = both.lo | (unsigned __int128)both.hi << 64;
     uint64_t top = s - 10 * h;  // the 17th digit
     int32_t shift = 8 * (17 - r.count);
-    if (__builtin_expect(shift >= 128, 0)) {  // one digit: the smallest subnormals
-      v = top;
-      top = 0;
-    } else if (shift != 0) {
+    if (shift != 0) {  // 9 to 16 digits: shift <= 64
       v = (v >> shift) | ((unsigned __int128)top << (127 - shift)) << 1;
       top = 0;
     }
