@@ -46,7 +46,14 @@ struct shortest_digits {
 template <int MaxDigits>
 NCV_ALWAYS_INLINE shortest_digits digits_and_counts(uint64_t s) {
   shortest_digits r;
-  r.count = decimal_length(s);
+  // The digit count of a normal value's s, which lies in [2^(p-1), 10 2^p) (c 2^q / 10^k
+  // with 10^k <= 2^q < 10^(k+1)): 7 to 9 digits for a float, 16 or 17 for a double, by
+  // comparisons in place of the logarithm's five steps and its table load.
+  if constexpr (MaxDigits == 9) {
+    r.count = s >= 1000000 ? 7 + int32_t(s >= 10000000) + int32_t(s >= 100000000) : decimal_length(s);
+  } else {
+    r.count = s >= 1000000000000000 ? 16 + int32_t(s >= 10000000000000000) : decimal_length(s);
+  }
   if constexpr (MaxDigits == 9) {
     r.d = digits_of<9>(s, r.count);
     r.n = significant_count(r.d);
