@@ -54,7 +54,7 @@
 //     shortest and closest decimal by the argument there: the exhaustive float sweep
 //     and, for doubles, every integer up to 2^20, each binade's ends and random
 //     integers of every length and every count of trailing zeros in the default test,
-//     every integer below 10^8 in the long one.
+//     every integer below 2^32 in the long one.
 #ifndef NCV_SHORTEST_SHORTEST_CORE_H
 #define NCV_SHORTEST_SHORTEST_CORE_H
 

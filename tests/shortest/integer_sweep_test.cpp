@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Every integer below 10^8 held in a double through both shortest double formatters
+// Every integer below 2^32 held in a double through both shortest double formatters
 // against std::to_chars, in slices over a few threads (the integer road's long check;
 // every float is in the float sweep).
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 
 #include "shortest/shortest_check.h"
 
-TEST(ShortestIntegerSweep, EveryIntegerBelowTenToTheEight) {
-  constexpr uint64_t total = 100000000;
-  constexpr int slices = 1000;
+TEST(ShortestIntegerSweep, EveryIntegerBelowTwoToThe32) {
+  constexpr uint64_t total = uint64_t(1) << 32;
+  constexpr int slices = 4096;
   std::atomic<int> next{0};
   std::atomic<uint64_t> failures{0};
   std::atomic<uint64_t> first_failure{total};
