@@ -208,14 +208,13 @@ NCV_ALWAYS_INLINE int32_t put_double_exponent(char* p, int32_t x) {
   return len;
 }
 
-// The exponent of a text: a double's (Wide) from the table, a float's (below 100) by
-// arithmetic.
+// The exponent of a text, a double's or a float's, from the double's table: a float's
+// |x| <= 45 lies in it, and the row of every |x| < 100 holds the bytes of
+// put_exponent<false> (checked for each by test): a load in place of some 20
+// instructions of arithmetic per float call (callgrind).
 template <bool Wide>
 NCV_ALWAYS_INLINE int32_t put_text_exponent(char* p, int32_t x) {
-  if constexpr (Wide)
-    return put_double_exponent(p, x);
-  else
-    return put_exponent<false>(p, x);
+  return put_double_exponent(p, x);
 }
 
 // Exponential layout: the first digit, with decimals > 0 the point and c[1 .. decimals],
