@@ -218,13 +218,23 @@ NCV_ALWAYS_INLINE int32_t put_text_exponent(char* p, int32_t x) {
 }
 
 // Exponential layout: the first digit, with decimals > 0 the point and c[1 .. decimals],
-// then the exponent x.
+// then the exponent x. The decimals go in whole 8-byte stores where the bytes a store
+// writes past them (at most 5) lie in the exponent's text and its zero byte, at least
+// 5 bytes, which are written after them (3 to 8 decimals: one store, 11 to 16: two): in
+// place of put_chars' pieces (6 decimals: 10 instructions fewer, callgrind).
 template <bool Wide>
 NCV_ALWAYS_INLINE int32_t put_exponential(char* p, const digit_chars& d, int32_t decimals, int32_t x) {
   p[0] = char(d.w[0]);
   if (decimals == 0) return 1 + put_text_exponent<Wide>(p + 1, x);
   p[1] = '.';
-  put_chars(p + 2, d, 1, decimals);
+  if (decimals >= 3 && decimals <= 8) {
+    store8(p + 2, chars_at(d, 1));
+  } else if (decimals >= 11 && decimals <= 16) {
+    store8(p + 2, chars_at(d, 1));
+    store8(p + 10, chars_at(d, 9));
+  } else {
+    put_chars(p + 2, d, 1, decimals);
+  }
   return 2 + decimals + put_text_exponent<Wide>(p + 2 + decimals, x);
 }
 

@@ -116,28 +116,6 @@ NCV_ALWAYS_INLINE void put_integer(char* out, uint64_t c, int32_t q, int32_t cou
   put_chars(out + count - 9, digits_of<18>(last, 9), 0, 9);
 }
 
-// The exponential layout: the first digit, with decimals > 0 the point and the
-// decimals, then the exponent. The decimals go in whole 8-byte stores where the bytes
-// a store writes past them lie in the exponent's text, which is written after them
-// (3 to 8 decimals: one store, 11 to 16: two): no branch on the decimals' count, which
-// random values vary from call to call. The exponent text of either type comes from
-// the double's table (a float's |x| <= 45): a load in place of some 20 instructions of
-// arithmetic per float call (callgrind).
-NCV_ALWAYS_INLINE int32_t put_shortest_exponential(char* p, const digit_chars& d, int32_t decimals, int32_t x) {
-  p[0] = char(d.w[0]);
-  if (__builtin_expect(decimals == 0, 0)) return 1 + put_double_exponent(p + 1, x);
-  p[1] = '.';
-  if (decimals >= 3 && decimals <= 8) {
-    store8(p + 2, chars_at(d, 1));
-  } else if (decimals >= 11) {
-    store8(p + 2, chars_at(d, 1));
-    store8(p + 10, chars_at(d, 9));
-  } else {
-    put_chars(p + 2, d, 1, decimals);
-  }
-  return 2 + decimals + put_double_exponent(p + 2 + decimals, x);
-}
-
 // The pattern of 2^p, p the precision (fraction bits + 1): the integers below it are
 // exact and their shortest digits are their own.
 template <class Layout>
@@ -189,7 +167,7 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
     out[len] = '\0';
     return len;
   }
-  return put_shortest_exponential(out, d, n - 1, x);
+  return put_exponential<true>(out, d, n - 1, x);  // a float's exponent too: |x| <= 45
 }
 
 template <class Layout, discipline D>
