@@ -68,12 +68,6 @@ NCV_ALWAYS_INLINE shortest_digits digits_and_counts(uint64_t s) {
     r.d.w[1] = ascii_zeros;
     r.d.w[2] = ascii_zeros;
     r.d.w[3] = 0;
-  } else if (__builtin_expect(uint32_t(s % 100000000) == 0, 0)) {
-    // 9 to 17 digits of which the last 8 are zeros: at most 9 significant ones, the
-    // digits of values people print (prices, measures: 19.99 is s = 1999 10^12); the
-    // leading ones by the float's split in place of the 17-digit field and its shift
-    r.d = digits_of<9>(s / 100000000, r.count - 8);
-    r.n = significant_count(r.d);
   } else {
     uint64_t h = s / 10, high = h / 100000000;
     sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - 100000000 * high));
