@@ -4,6 +4,7 @@
 // precision, std::from_chars), fmt, double-conversion and fast_float. The oracles are
 // snprintf for the texts and strtod/strtof/strtold for the values.
 #include <double-conversion/double-conversion.h>
+#include <dragonbox/dragonbox_to_chars.h>
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
 #include <fenv.h>
@@ -620,13 +621,15 @@ void register_floats() {
 }  // namespace bench
 
 // ---- shortest round-trip formatting ----------------------------------------------
-// The four shortest formatters beside std::to_chars(first, last, value) (the oracle)
-// and fmt's "{}", on the random finite values and the prices of the sets above.
+// The four shortest formatters beside std::to_chars(first, last, value) (the oracle),
+// fmt's "{}" and dragonbox's to_chars_n, on the random finite values, values of
+// 1e-10 to 1e10, integers held in doubles (0 to 999999 and up to 2^53) and the prices.
 namespace {
 
-// fmt lays the shortest digits out by rules of its own ("0.0001" where to_chars writes
-// "1e-04", "1.2345678901234568e+20" where it writes every digit of the integer): its
-// text is checked to read back as the value.
+// fmt and dragonbox lay the shortest digits out by rules of their own (fmt "0.0001"
+// where to_chars writes "1e-04", "1.2345678901234568e+20" where it writes every digit of
+// the integer; dragonbox always "1.5E1"): their texts are checked to read back as the
+// value.
 struct fmt_shortest_same {
   template <class T>
   bool operator()(const std::string& got, const std::string&, T x) const {
@@ -658,6 +661,34 @@ void shortest_formats(const std::string& inputs, const std::vector<T>& values) {
   bench::format_case(n + "to_chars", values, want, [](char* b, size_t k, T x) { return std::to_chars(b, b + k, x).ptr - b; });
   bench::format_case(n + "fmt", values, want, [](char* b, size_t, T x) { return fmt::format_to(b, "{}", x) - b; },
                      fmt_shortest_same{});
+  bench::format_case(n + "dragonbox", values, want,
+                     [](char* b, size_t, T x) { return jkj::dragonbox::to_chars_n(x, b) - b; }, fmt_shortest_same{});
+}
+
+// Values of 1e-10 to 1e10: 10^u for u uniform over [-10, 10], either sign.
+std::vector<double> decades(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<double> v;
+  for (size_t i = 0; i < bench::batch; ++i) {
+    double x = pow(10.0, -10 + 20 * double(gen() >> 11) * 0x1p-53);
+    v.push_back((gen() & 1) ? -x : x);
+  }
+  return v;
+}
+
+// Integers 0 to 999999, uniform.
+std::vector<double> six_digit_integers(uint64_t salt) {
+  auto gen = bench::rng(salt);
+  std::vector<double> v;
+  for (size_t i = 0; i < bench::batch; ++i) v.push_back(double(gen() % 1000000));
+  return v;
+}
+
+template <class T>
+std::vector<T> narrowed(const std::vector<double>& v) {
+  std::vector<T> r;
+  for (double x : v) r.push_back(T(x));
+  return r;
 }
 
 }  // namespace
@@ -665,13 +696,18 @@ void shortest_formats(const std::string& inputs, const std::vector<T>& values) {
 namespace bench {
 
 void register_shortest() {
+  auto price_values = prices(12), decade_values = decades(30), small_integers = six_digit_integers(31),
+       wide_integers = integers(32);
   shortest_formats("double_random", random_finite<double>(1));
-  auto price_values = prices(12);
+  shortest_formats("double_decades", decade_values);
+  shortest_formats("double_int6", small_integers);
+  shortest_formats("double_int53", wide_integers);
   shortest_formats("double_prices", price_values);
   shortest_formats("float_random", random_finite<float>(3));
-  std::vector<float> float_prices;
-  for (double x : price_values) float_prices.push_back(float(x));
-  shortest_formats("float_prices", float_prices);
+  shortest_formats("float_decades", narrowed<float>(decade_values));
+  shortest_formats("float_int6", narrowed<float>(small_integers));
+  shortest_formats("float_int53", narrowed<float>(wide_integers));
+  shortest_formats("float_prices", narrowed<float>(price_values));
 }
 
 }  // namespace bench

@@ -105,6 +105,7 @@ TARGETS = [
     ("native_format", NATIVE_DOUBLE_SETS, ["numtext"], 0.1, ["libc"]),
     ("native_format", {"%.21Lg", "%.6Le", "%.3Lf"}, ["numtext"], 0.15, ["libc"]),
     ("native_format", {"%.21Lg random", "%.6Le random"}, ["numtext"], 0.05, ["libc"]),
+    ("shortest_format", ALL, ["numtext", "numtext_string"], 1.0, ["dragonbox"]),
     # the drop-in strtod, strtof and strtold: exact in every direction, still fast
     ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
     ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.2, ["libc"]),
@@ -160,6 +161,8 @@ INPUTS = {
     "short": "1-6 digits", "long30": "30 digits",
     # shortest round-trip formatting
     "double_random": "random finite doubles", "double_prices": "prices (double)",
+    "double_decades": "1e-10 to 1e10 (double)", "double_int6": "integers 0 to 999999 (double)",
+    "double_int53": "integers below 2^53 (double)",
     "float_random": "random finite floats", "float_prices": "prices (float)",
     # formatted print: the format of each set
     "d": '"%d"', "s=d": '"%s=%d"', "lld_llu": '"%lld %llu"', "08x": '"%08x"', "table_row": '"%-10s|%5d|%10.4f|%#x"',
@@ -169,6 +172,8 @@ INPUTS = {
     "%.2f_prices": "\"%.2f\" prices", "int64_uniform": "uniform int64", "int64_small4": "int64 0 to 9999",
     "shortest_random": "shortest, random finite doubles", "shortest_unit": "shortest, [0, 1)",
     "shortest_prices": "shortest, prices",
+    "float_decades": "1e-10 to 1e10 (float)", "float_int6": "integers 0 to 999999 (float)",
+    "float_int53": "integers below 2^53 (float)",
 }
 
 

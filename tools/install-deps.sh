@@ -9,7 +9,7 @@
 set -euo pipefail
 base=(cmake ninja-build g++ python3)
 test=(libgtest-dev pkg-config)
-bench=(libbenchmark-dev libfmt-dev libdouble-conversion-dev libfast-float-dev libabsl-dev libstb-dev)
+bench=(libbenchmark-dev libfmt-dev libdouble-conversion-dev libfast-float-dev libabsl-dev libstb-dev libdragonbox-dev)
 case "${1:-all}" in
   examples) need=("${base[@]}") ;;
   test) need=("${base[@]}" "${test[@]}") ;;

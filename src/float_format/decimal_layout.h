@@ -208,24 +208,33 @@ NCV_ALWAYS_INLINE int32_t put_double_exponent(char* p, int32_t x) {
   return len;
 }
 
-// The exponent of a text: a double's (Wide) from the table, a float's (below 100) by
-// arithmetic.
+// The exponent of a text, a double's or a float's, from the double's table: a float's
+// |x| <= 45 lies in it, and the row of every |x| < 100 holds the bytes of
+// put_exponent<false> (checked for each by test): a load in place of some 20
+// instructions of arithmetic per float call (callgrind).
 template <bool Wide>
 NCV_ALWAYS_INLINE int32_t put_text_exponent(char* p, int32_t x) {
-  if constexpr (Wide)
-    return put_double_exponent(p, x);
-  else
-    return put_exponent<false>(p, x);
+  return put_double_exponent(p, x);
 }
 
 // Exponential layout: the first digit, with decimals > 0 the point and c[1 .. decimals],
-// then the exponent x.
+// then the exponent x. The decimals go in whole 8-byte stores where the bytes a store
+// writes past them (at most 5) lie in the exponent's text and its zero byte, at least
+// 5 bytes, which are written after them (3 to 8 decimals: one store, 11 to 16: two): in
+// place of put_chars' pieces (6 decimals: 10 instructions fewer, callgrind).
 template <bool Wide>
 NCV_ALWAYS_INLINE int32_t put_exponential(char* p, const digit_chars& d, int32_t decimals, int32_t x) {
   p[0] = char(d.w[0]);
   if (decimals == 0) return 1 + put_text_exponent<Wide>(p + 1, x);
   p[1] = '.';
-  put_chars(p + 2, d, 1, decimals);
+  if (decimals >= 3 && decimals <= 8) {
+    store8(p + 2, chars_at(d, 1));
+  } else if (decimals >= 11 && decimals <= 16) {
+    store8(p + 2, chars_at(d, 1));
+    store8(p + 10, chars_at(d, 9));
+  } else {
+    put_chars(p + 2, d, 1, decimals);
+  }
   return 2 + decimals + put_text_exponent<Wide>(p + 2 + decimals, x);
 }
 

@@ -50,6 +50,11 @@
 //     default test).
 //  4. Fewest digits and closeness as libstdc++'s std::to_chars gives them: the large
 //     random and structured comparisons in tests/shortest and the float sweep.
+//  5. The integer road (integer_value below) gives the integer itself, which is the
+//     shortest and closest decimal by the argument there: the exhaustive float sweep
+//     and, for doubles, every integer up to 2^20, each binade's ends and random
+//     integers of every length and every count of trailing zeros in the default test,
+//     every integer below 2^32 in the long one.
 #ifndef NCV_SHORTEST_SHORTEST_CORE_H
 #define NCV_SHORTEST_SHORTEST_CORE_H
 
@@ -106,12 +111,41 @@ struct traits<binary32_layout> {
   static constexpr bool per_field_table = true;  // __NCV_shortest_float_tbl
 };
 
+// Whether the positive value with pattern `bits` is an integer 1 <= v < 2^(p) (p =
+// fraction_bits + 1, the precision): 0 <= q <= -(p - 1), i.e. e = field - bias from 0
+// to p - 1, and no fraction bit below the integer part's p - 1 - e. The pattern shifted
+// left past sign and field, then by e (two shifts: e = p - 1 would be a shift by the
+// full width), holds exactly those fraction bits.
+//
+// Such a v is its own shortest decimal. Below 2^p the neighbours of v are at most 1
+// away, so R lies within [v - 1/2, v + 1/2], where v is the only integer. Any other
+// decimal D of R has a digit after the point, and its integer part, v or v - 1, has as
+// many digits as v unless v is a power of ten: D has more significant digits than v
+// without its trailing zeros, or v is a power of ten, one significant digit, which no
+// decimal undercuts. v is exact, so also the closest of its length. The decimal is
+// {v, 0}: its trailing zeros are the layout's to drop (they are not part of the digit
+// string), as for any other result. The road skips the three products and the digit
+// choice, and the layout writes the integer from the digits it already has in place of
+// a second conversion (integers held in doubles: a quarter to a third of the
+// instructions per call, callgrind).
+template <class Layout>
+NCV_ALWAYS_INLINE bool integer_value(typename Layout::bits_type bits) {
+  using bits_type = typename Layout::bits_type;
+  uint32_t e = Layout::field(bits) - uint32_t(Layout::bias);
+  return e <= uint32_t(Layout::fraction_bits) &&
+         bits_type(bits_type(bits << (Layout::exponent_bits + 1)) << e) == 0;
+}
+
 // The shortest, closest decimal of the positive finite nonzero value with the given
 // pattern (sign bit clear).
 template <class Layout>
 NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
   using multiply = typename traits<Layout>::multiply;
   uint32_t field = Layout::field(bits);
+  if (integer_value<Layout>(bits)) {
+    uint64_t v = uint64_t((bits & Layout::fraction_mask) | Layout::hidden_bit);
+    return {v >> (Layout::fraction_bits + Layout::bias - field), 0};
+  }
   uint64_t fraction = bits & Layout::fraction_mask;
   uint64_t c = field != 0 ? fraction | Layout::hidden_bit : fraction;
   int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;

@@ -47,20 +47,35 @@ struct shortest_digits {
 template <int MaxDigits>
 NCV_ALWAYS_INLINE shortest_digits digits_and_counts(uint64_t s) {
   shortest_digits r;
-  r.count = decimal_length(s);
+  // The digit count of a normal value's s, which lies in [2^(p-1), 10 2^p) (c 2^q / 10^k
+  // with 10^k <= 2^q < 10^(k+1)): 7 to 9 digits for a float, 16 or 17 for a double, by
+  // comparisons in place of the logarithm's five steps and its table load.
+  if constexpr (MaxDigits == 9) {
+    r.count = s >= 1000000 ? 7 + int32_t(s >= 10000000) + int32_t(s >= 100000000) : decimal_length(s);
+  } else {
+    r.count = s >= 1000000000000000 ? 16 + int32_t(s >= 10000000000000000) : decimal_length(s);
+  }
   if constexpr (MaxDigits == 9) {
     r.d = digits_of<9>(s, r.count);
     r.n = significant_count(r.d);
+  } else if (s < 100000000) {
+    // up to 8 digits: the integer road's and the smallest subnormals' (every other
+    // double's s has 16 or 17 digits), a branch that random values always predict
+    r.d.raw[0] = eight_digits(uint32_t(s)) >> (8 * (8 - r.count));
+    r.d.raw[1] = 0;
+    r.d.raw[2] = 0;
+    r.n = 8 - __builtin_clzll(r.d.raw[0]) / 8;
+    r.d.w[0] = r.d.raw[0] | ascii_zeros;
+    r.d.w[1] = ascii_zeros;
+    r.d.w[2] = ascii_zeros;
+    r.d.w[3] = 0;
   } else {
     uint64_t h = s / 10, high = h / 100000000;
     sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - 100000000 * high));
     unsigned __int128 v = both.lo | (unsigned __int128)both.hi << 64;
     uint64_t top = s - 10 * h;  // the 17th digit
     int32_t shift = 8 * (17 - r.count);
-    if (__builtin_expect(shift >= 128, 0)) {  // one digit: the smallest subnormals
-      v = top;
-      top = 0;
-    } else if (shift != 0) {
+    if (shift != 0) {  // 9 to 16 digits: shift <= 64
       v = (v >> shift) | ((unsigned __int128)top << (127 - shift)) << 1;
       top = 0;
     }
@@ -96,27 +111,11 @@ NCV_ALWAYS_INLINE void put_integer(char* out, uint64_t c, int32_t q, int32_t cou
   put_chars(out + count - 9, digits_of<18>(last, 9), 0, 9);
 }
 
-// The exponential layout: the first digit, with decimals > 0 the point and the
-// decimals, then the exponent. The decimals go in whole 8-byte stores where the bytes
-// a store writes past them lie in the exponent's text, which is written after them
-// (3 to 8 decimals: one store, 11 to 16: two): no branch on the decimals' count, which
-// random values vary from call to call. The exponent text of either type comes from
-// the double's table (a float's |x| <= 45): a load in place of some 20 instructions of
-// arithmetic per float call (callgrind).
-NCV_ALWAYS_INLINE int32_t put_shortest_exponential(char* p, const digit_chars& d, int32_t decimals, int32_t x) {
-  p[0] = char(d.w[0]);
-  if (__builtin_expect(decimals == 0, 0)) return 1 + put_double_exponent(p + 1, x);
-  p[1] = '.';
-  if (decimals >= 3 && decimals <= 8) {
-    store8(p + 2, chars_at(d, 1));
-  } else if (decimals >= 11) {
-    store8(p + 2, chars_at(d, 1));
-    store8(p + 10, chars_at(d, 9));
-  } else {
-    put_chars(p + 2, d, 1, decimals);
-  }
-  return 2 + decimals + put_double_exponent(p + 2 + decimals, x);
-}
+// The pattern of 2^p, p the precision (fraction bits + 1): the integers below it are
+// exact and their shortest digits are their own.
+template <class Layout>
+inline constexpr typename Layout::bits_type precision_power =
+    typename Layout::bits_type(Layout::bias + Layout::fraction_bits + 1) << Layout::fraction_bits;
 
 // The text of a positive finite nonzero value and its zero byte; returns its length.
 template <class Layout>
@@ -148,6 +147,11 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
       out[x + 1] = '.';
       put_chars(out + x + 2, d, x + 1, n - x - 1);
       len = n + 1;
+    } else if (magnitude < precision_power<Layout>) {
+      // below 2^p the integer road's digits are the value's own (obligation 5; no other
+      // value below 2^p has a shortest text without a point)
+      put_chars(out, d, 0, x + 1);
+      len = x + 1;
     } else {
       uint32_t field = Layout::field(magnitude);
       uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
@@ -158,7 +162,7 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
     out[len] = '\0';
     return len;
   }
-  return put_shortest_exponential(out, d, n - 1, x);
+  return put_exponential<true>(out, d, n - 1, x);  // a float's exponent too: |x| <= 45
 }
 
 template <class Layout, discipline D>

@@ -173,6 +173,34 @@ TYPED_TEST(ShortestFormat, LayoutBoundaries) {
   check_all(with_negatives(v));
 }
 
+// Integers held in the type below 2^digits, which take a road of their own: every one
+// up to 2^20, each power of two's neighbours, and random integers of every bit length
+// and of every count of trailing decimal zeros (the layout drops them, and switches to
+// the exponential form once they make the fixed text longer).
+TYPED_TEST(ShortestFormat, IntegersBelowTheirPrecision) {
+  using T = TypeParam;
+  NUMTEXT_SEED_TRACE();
+  test::rng r(7);
+  constexpr int d = std::numeric_limits<T>::digits;
+  constexpr uint64_t top = uint64_t(1) << d;
+  std::vector<T> v;
+  for (uint64_t i = 0, n = test::scaled(uint64_t(1) << 20); i < n; ++i) v.push_back(T(double(i)));
+  for (int b = 1; b <= d; ++b)
+    for (uint64_t m = 0; m < 40; ++m) {
+      uint64_t p = uint64_t(1) << b;
+      if (p + m < top) v.push_back(T(double(p + m)));
+      v.push_back(T(double(p - 1 - m)));
+    }
+  uint64_t ten = 1;
+  for (int zeros = 0; ten < top; ++zeros, ten *= 10)
+    for (int i = 0; i < 300; ++i) {
+      uint64_t m = r.range(1, (top - 1) / ten);
+      v.push_back(T(double(m * ten)));
+      v.push_back(T(double(((r.bits() >> 11) >> r.range(0, 52)) % top)));
+    }
+  check_all(with_negatives(v));
+}
+
 // Values exactly halfway between two neighbours of the 10^-1 grid, both of which read
 // back: m + 0.25 and m + 0.75 just below 2^(digits-2), where ties go to the even digit.
 TYPED_TEST(ShortestFormat, TiesToEven) {
