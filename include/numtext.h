@@ -91,6 +91,11 @@
 #define NUMTEXT_DOUBLE_F_STRING_SIZE(p) (311 + NUMTEXT_FRACTION_(p))
 #define NUMTEXT_FLOAT_F_STRING_SIZE(p) (41 + NUMTEXT_FRACTION_(p))
 #define NUMTEXT_LONG_DOUBLE_F_STRING_SIZE(p) (4935 + NUMTEXT_FRACTION_(p))
+/* the shortest round-trip texts (_s names): 17 digits and a three-digit exponent for a
+   double ("-2.2250738585072014e-308"), 9 digits and a two-digit exponent for a float
+   ("-1.00000075e-36"); the fixed layout is chosen only where it is not longer */
+#define NUMTEXT_DOUBLE_S_STRING_SIZE 25
+#define NUMTEXT_FLOAT_S_STRING_SIZE 16
 
 #ifdef __cplusplus
 extern "C" {
