@@ -924,7 +924,9 @@ namespace detail {
 struct shortest_digits {
   bool negative;
   const char* word;  // "inf" or "nan", else null
-  char digits[24];   // at most 21 for long double, 17 for double, 9 for float
+  // at most 21 for long double; from a library text at most 22 (a fixed integer text
+  // is chosen only where it is no longer than "d.<16 digits>e+XX")
+  char digits[24];
   int count;
   int exponent;
 };
