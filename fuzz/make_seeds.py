@@ -137,6 +137,15 @@ def exact_parse_seeds():
         name = "".join(c if c.isalnum() else "_" for c in t)[:40]
         seeds[f"text_{i:02d}_{name}"] = bytes([(i % 4) | 3 << 2, (7 * i) % 256]) + t.encode("latin-1").decode(
             "unicode_escape").encode("latin-1")
+    # the caller's state: locale (bits 4-5: comma, Turkish UTF-8 and ISO-8859-9) and x87
+    # precision (bits 6-7: 53, 24 bits)
+    state = [("INF", 2, 0), ("-Infinity", 3, 0), ("infINITY", 2, 0), ("infin\xddty", 3, 0), ("NaN(0x1f)", 2, 0),
+             ("1,5e3", 1, 1), ("0.1", 0, 1), ("9223372036854775809", 0, 2), ("123456789012345678e1", 1, 2),
+             ("1e5000", 0, 1), ("0x1.fffffffffffffffep16383", 2, 2)]
+    for i, (t, locale, precision) in enumerate(state):
+        name = "".join(c if c.isascii() and c.isalnum() else "_" for c in t)[:40]
+        seeds[f"state_{i:02d}_{name}"] = bytes([(i % 4) | 3 << 2 | locale << 4 | precision << 6, 0]) + t.encode(
+            "latin-1").decode("unicode_escape").encode("latin-1")
     return seeds
 
 

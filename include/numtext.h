@@ -15,7 +15,8 @@
  * follow the x87 control word, as glibc's printf does; the drop-in parsers read the x87
  * control word, as glibc's strtod does, but their float and double road for exact
  * operands (a significand and a power of ten that the type holds exactly) is one SSE
- * operation and follows MXCSR; the first version's float and double parsers follow
+ * operation and follows MXCSR, as does their overflow (see the drop-in parsers below);
+ * the first version's float and double parsers follow
  * MXCSR, its long double parsers the x87 unit. The two differ only for a program that
  * sets them apart.
  *
@@ -413,6 +414,8 @@ int32_t c99_snprintf(char *buf, size_t cap, const char *format, ...);
  *     and ')': the quiet NaN with the sign; when strtoull in base 0 reads the whole
  *     parenthesised run, its low 22 (float), 51 (double) or 62 (long double) bits are
  *     the payload.
+ * The words' letters match in either ASCII case whatever the locale, as glibc matches
+ * them (in Turkish locales, where tolower('I') is not 'i', "INF" is infinity too).
  * An exponent letter or sign without a digit after it is not consumed ("1e+" reads
  * "1"); "0x" without a hexadecimal digit reads "0". Every digit of the text counts:
  * a digit string of any length and any exponent ("1e99999999999999999999") give the
@@ -433,10 +436,34 @@ int32_t c99_snprintf(char *buf, size_t cap, const char *format, ...);
  * subnormal or zero result that is not exact, and by strtoull for a NaN payload beyond
  * 64 bits. It is never cleared and otherwise left alone.
  *
+ * Processor state. The results depend on the rounding direction alone, never on the
+ * x87 precision field (some programs set it to 53 or 24 bits; long double results are
+ * still rounded to 64 bits) nor on MXCSR's flush-to-zero and denormals-are-zero bits
+ * (subnormal results are assembled from their bits). Two differences from glibc follow:
+ * glibc's strtold gives, where an overflow rounds to the largest finite value, the
+ * largest value of the precision field's width; and under flush-to-zero, rounding
+ * upward or downward, glibc gives +-0 for texts below half the smallest subnormal
+ * value, where these give the correctly rounded +-smallest subnormal (both with
+ * ERANGE). The direction is read from the x87 control word, as glibc reads it, except
+ * for two roads of float and double that are one SSE operation and follow MXCSR's
+ * direction: a text whose digits form an integer of at most 2^24 (float) or 2^53
+ * (double) with a decimal exponent of at most 10 or 22 in magnitude ("1.5", "0.1",
+ * "-273.15": one multiplication or division), and the overflow result (as glibc's).
+ * fesetround sets both directions alike; a program that sets one apart (fldcw,
+ * ldmxcsr) gets each road's. The exception flags are those of these operations: an
+ * inexact result raises FE_INEXACT only where one of them rounds, and with overflow
+ * and underflow (which raise their own flags as glibc's do); other inexact results
+ * leave it alone, where glibc raises it on some.
+ *
  * __NCV_strntod, __NCV_strntof and __NCV_strntold read a counted text: the result is
  * that of the zero-terminated form on the first length bytes followed by a zero byte.
  * No byte at or beyond text + length is read, and the text need not be terminated; a
- * zero byte within the first length bytes ends the text there.
+ * zero byte within the first length bytes ends the text there, and nothing after it is
+ * read that could fault, so length may be an upper bound of a terminated text (its
+ * buffer's end, or SIZE_MAX, which reads up to the zero byte). Such a text's bytes
+ * after the zero byte may be read, but only within the memory page of a byte before
+ * them, and never change the result; a checker of allocations byte by byte (valgrind,
+ * AddressSanitizer) may report these reads when length runs past the allocation.
  */
 double __NCV_strtod(const char *text, char **end);
 float __NCV_strtof(const char *text, char **end);

@@ -89,7 +89,8 @@
  *     reads long double with glibc's strtold, which takes some inexact hexadecimal
  *     subnormals for exact and reports them in range). A NaN
  *     is the quiet NaN with the sign of the text; long double keeps strtold's payload
- *     of "nan(...)" as libstdc++ does. The decimal forms read "." as the point in any
+ *     of "nan(...)" as libstdc++ does, and a payload beyond 64 bits (where strtold
+ *     sets ERANGE) is out of range. The decimal forms read "." as the point in any
  *     locale.
  *
  * to_string(value) returns the shortest text of a float, double or long double (empty
@@ -650,9 +651,12 @@ std::from_chars_result from_chars_word(const char* first, const char* p, const c
     if (q != last && *q == ')') end = q + 1;
   }
   if constexpr (std::is_same_v<T, long double>) {
-    // strtold's payload, as libstdc++ reads long double NaNs.
+    // strtold's payload, as libstdc++ reads long double NaNs; strtold's ERANGE for a
+    // payload beyond 64 bits is out of range.
     bool range_error;
-    value = parse_number<T>(first, end, range_error);
+    T r = parse_number<T>(first, end, range_error);
+    if (range_error) return {end, std::errc::result_out_of_range};
+    value = r;
   } else {
     T nan = std::numeric_limits<T>::quiet_NaN();
     value = negative ? -nan : nan;

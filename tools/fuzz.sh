@@ -32,6 +32,15 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DNUMTEXT_BUILD_TESTS=OFF -DNUMTEXT_BUILD_EXAMPLES=OFF -DNUMTEXT_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
 
+# The locales the drop-in parsers' target takes from its input (where localedef and the
+# locale sources are missing it stands the C locale in).
+mkdir -p build-fuzz/locales
+for spec in de_DE:UTF-8 tr_TR:UTF-8 tr_TR:ISO-8859-9; do
+  l=${spec%%:*} c=${spec#*:}
+  [ -d "build-fuzz/locales/$l.$c" ] || localedef -i "$l" -f "$c" "build-fuzz/locales/$l.$c" >/dev/null 2>&1 || true
+done
+export LOCPATH=$PWD/build-fuzz/locales
+
 run_target() {
   local t=$1
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t" build-fuzz/logs

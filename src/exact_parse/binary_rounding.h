@@ -39,6 +39,16 @@ NCV_ALWAYS_INLINE direction x87_direction() {
   return direction((cw >> 10) & 3);
 }
 
+// Whether the x87 unit rounds its arithmetic to 64-bit significands: its control
+// word's precision field (bits 8-9) at 3, the platform's default. Some programs and
+// older runtimes set it to 53 or 24 bits; the x87 operations whose value is the result
+// are then left out (long double's exact-operand road, the overflow product's value).
+NCV_ALWAYS_INLINE bool x87_full_precision() {
+  uint16_t cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  return (cw & 0x300) == 0x300;
+}
+
 // The target types: precision (significand bits, the integer bit included), the
 // exponents of the smallest normal and the largest finite binade, and the assembly of
 // a result from sign, biased field and significand.
@@ -107,11 +117,22 @@ NCV_ALWAYS_INLINE bool rounds_up(direction d, bool negative, bool odd, bool roun
 
 // Overflow as glibc makes it: the largest finite value squared, which the processor
 // rounds in the caller's direction to infinity or back to the largest finite value,
-// raising overflow and inexact.
+// raising overflow and inexact. Long double: the x87 unit would round the largest
+// finite value to its precision field, so the product only raises the flags and the
+// value is the one it gives at 64 bits, chosen by d (the x87 direction, which the
+// product follows).
 template <class T>
-NCV_ALWAYS_INLINE T overflow_result(bool negative, bool& range_error) {
+NCV_ALWAYS_INLINE T overflow_result(direction d, bool negative, bool& range_error) {
   range_error = true;
-  return opaque(target<T>::max_finite(negative)) * opaque(target<T>::max_finite(false));
+  T product = opaque(target<T>::max_finite(negative)) * opaque(target<T>::max_finite(false));
+  if constexpr (target<T>::precision < 64) {
+    (void)d;
+    return product;
+  } else {
+    __asm__ volatile("" : : "f"(product));
+    const bool away = d == to_nearest || (d == upward && !negative) || (d == downward && negative);
+    return away ? target<T>::infinity(negative) : target<T>::max_finite(negative);
+  }
 }
 
 // A tiny inexact result raises underflow and inexact as glibc's does (the smallest
@@ -144,12 +165,12 @@ NCV_ALWAYS_INLINE T round_magnitude(direction d, bool negative, u128 x, bool sti
       ++m;
       if (p == 64 ? m == 0 : m == uint64_t(1) << p) {  // carried into the next binade
         m = uint64_t(1) << (p - 1);
-        if (++exponent > tr::max_exponent) return overflow_result<T>(negative, range_error);
+        if (++exponent > tr::max_exponent) return overflow_result<T>(d, negative, range_error);
       }
     }
     return tr::make(negative, unsigned(exponent - tr::min_exponent + 1), m);
   }
-  if (exponent > tr::max_exponent) return overflow_result<T>(negative, range_error);
+  if (exponent > tr::max_exponent) return overflow_result<T>(d, negative, range_error);
   // Subnormal: the last kept bit has the weight of the smallest subnormal,
   // 2^(min_exponent - p + 1), which is bit 128 - p + (min_exponent - exponent) of x.
   int64_t shift = int64_t(128 - p) + (tr::min_exponent - exponent);
@@ -195,7 +216,7 @@ NCV_ALWAYS_INLINE T round_inexact_normal(direction d, bool negative, uint64_t to
   m += up;
   if (m >> p) {
     m >>= 1;
-    if (++exponent > tr::max_exponent) return overflow_result<T>(negative, range_error);
+    if (++exponent > tr::max_exponent) return overflow_result<T>(d, negative, range_error);
   }
   return tr::make(negative, unsigned(exponent - tr::min_exponent + 1), m);
 }

@@ -34,7 +34,9 @@ template <class T>
 struct decimal_limits;
 
 // Exact operands: significands up to max_exact_significand and 10^0 to
-// 10^max_exact_power are exact in the type (5^10 < 2^24, 5^22 < 2^53, 5^27 < 2^64).
+// 10^max_exact_power are exact in the type (5^10 < 2^24, 5^22 < 2^53, 5^27 < 2^64);
+// their one product or quotient is the result where the processor rounds it to the
+// type's precision (exact_operands_round below).
 // Range: a value of at least 10^(max_log10 + 1) overflows, one below 10^min_log10 lies
 // below half the smallest subnormal (float 7.0e-46, double 2.5e-324, long double
 // 1.8e-4951). Fallback: digit bound and big-integer capacity, argued in
@@ -71,6 +73,17 @@ struct decimal_limits<long double> {
       1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
       1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 };
+
+// SSE rounds float and double operations to their precision; the x87 unit rounds long
+// double's to 64 bits only while its precision field says so (x87_full_precision), else
+// the other roads, which round in integers, give the result.
+template <class T>
+NCV_ALWAYS_INLINE bool exact_operands_round() {
+  if constexpr (target<T>::precision < 64)
+    return true;
+  else
+    return __builtin_expect(x87_full_precision(), 1);
+}
 
 // The significant digits and the decimal exponent of their last one.
 struct significant_digits {
@@ -302,7 +315,8 @@ NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& ra
   }
   const bool truncated = count > taken && s.digits.non_zero_from(taken);
 
-  if (!truncated && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
+  if (!truncated && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power &&
+      exact_operands_round<T>()) {
     T x = T(w);
     if (negative) x = -x;
     return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
@@ -394,7 +408,8 @@ NCV_ALWAYS_INLINE T decimal_to_binary_short(bool negative, uint64_t w, int64_t q
                                             bool& range_error) {
   using lim = decimal_limits<T>;
   using tr = target<T>;
-  if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power) {
+  if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power &&
+      exact_operands_round<T>()) {
     T x = T(w);
     if (negative) x = -x;
     return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];

@@ -3,8 +3,9 @@
 // byte. White space of the locale, one sign, then a decimal number (digits, the locale's
 // decimal point, digits, an exponent after 'e'), a hexadecimal number ("0x", hex digits,
 // the point, hex digits, a binary exponent after 'p'), or a word ("inf", "infinity",
-// "nan", "nan(chars)" in any case). The reader only finds the parts of the number; the
-// correctly rounded conversion is the exact core's (exact_core.h).
+// "nan", "nan(chars)" in any ASCII case, whatever the locale). The reader only finds
+// the parts of the number; the correctly rounded conversion is the exact core's
+// (exact_core.h).
 //
 // One procedure reads both text forms. A Text says where the text ends: a zero-
 // terminated text at its zero byte, a counted one also at its length; every byte is
@@ -26,7 +27,8 @@ namespace ncv::exact {
 
 NCV_ALWAYS_INLINE unsigned digit_value(char c) { return unsigned((unsigned char)c) - '0'; }
 NCV_ALWAYS_INLINE bool is_digit(char c) { return digit_value(c) < 10; }
-// 'E' and 'e' alike (the one other byte with the same low bits is not a letter).
+// A lower-case ASCII letter in either case, as the C locale folds it: c | 0x20 is the
+// letter for the letter and its capital alone.
 NCV_ALWAYS_INLINE bool is_letter(char c, char lower) { return (unsigned char)(c | 0x20) == (unsigned char)lower; }
 // The value of a hexadecimal digit, or 16 and more for any other byte.
 NCV_ALWAYS_INLINE unsigned hex_value(char c) {
@@ -90,12 +92,19 @@ struct terminated {
 };
 
 // The first bytes of a text up to `limit`: the byte at the limit reads as a zero byte
-// and is never loaded.
+// and is never loaded. The caller may pass a length beyond the text's zero byte, which
+// then ends it: the bytes after it may not exist. Bytes are loaded one at a time, each
+// after the one before it was part of the number, except by the eight-byte word reads
+// of the digit runs, which end at `words`: the limit, or the end of the page of the
+// text's first byte when the limit lies beyond it. A word read then stays within that
+// page, which holds a byte already read, and cannot fault whatever follows a zero byte
+// inside it.
 struct counted {
   const char* limit;
+  const char* words;  // <= limit, within the text's first page
   NCV_ALWAYS_INLINE char operator()(const char* p) const { return p != limit ? *p : '\0'; }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
-    while (limit - p >= 8) {
+    while (words - p >= 8) {
       uint64_t w;
       __builtin_memcpy(&w, p, 8);
       // a byte below '0' sets its top bit in w - '0...', a byte above '9' in
@@ -120,7 +129,7 @@ struct counted {
   // the word so that the bytes below them count as leading zeros.
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
     static constexpr uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    while (limit - p >= 8) {
+    while (words - p >= 8) {
       uint64_t x;
       __builtin_memcpy(&x, p, 8);
       const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
@@ -222,14 +231,13 @@ NCV_ALWAYS_INLINE void store_end(char** end, const char* p) {
   if (end) *end = const_cast<char*>(p);
 }
 
-// Case-insensitive match of a lower-case word at p, by the locale's tolower as
-// strncasecmp compares; stops at the first byte that differs (the zero byte always
-// does).
+// Match of a lower-case ASCII word at p in either case, ASCII case folding alone as
+// glibc's parsers match their words whatever the locale (in Turkish, 'I' does not lower
+// to 'i'); stops at the first byte that differs (the zero byte always does).
 template <class Text>
 NCV_ALWAYS_INLINE bool word_at(const char* p, Text at, const char* word, size_t n) {
-  const int32_t* lower = *__ctype_tolower_loc();
   for (size_t i = 0; i < n; ++i)
-    if (lower[(unsigned char)at(p + i)] != lower[(unsigned char)word[i]]) return false;
+    if (!is_letter(at(p + i), word[i])) return false;
   return true;
 }
 
@@ -467,10 +475,14 @@ NCV_ALWAYS_INLINE T read_text(const char* text, Text at, char** end) {
 }
 
 // The counted text's end: text + length, or the end of the address space when the
-// length runs beyond it (a length of SIZE_MAX reads up to the zero byte).
+// length runs beyond it (a length of SIZE_MAX reads up to the zero byte); and the end of
+// its word reads. 4096 bytes: the smallest page of x86-64.
 NCV_ALWAYS_INLINE counted counted_text(const char* text, size_t length) {
-  uintptr_t start = uintptr_t(text), room = ~start;
-  return counted{reinterpret_cast<const char*>(start + (length < room ? length : room))};
+  const uintptr_t start = uintptr_t(text), room = ~start;
+  const uintptr_t limit = start + (length < room ? length : room);
+  const uintptr_t page_end = (start | 4095) + 1;  // 0 in the last page: no word reads
+  return counted{reinterpret_cast<const char*>(limit),
+                 reinterpret_cast<const char*>(limit < page_end ? limit : page_end)};
 }
 
 }  // namespace ncv::exact

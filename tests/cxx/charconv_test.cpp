@@ -5,6 +5,7 @@
 // four rounding directions, and from_chars is checked to round to nearest in each.
 #include "numtext.hpp"
 
+#include <ctype.h>
 #include <errno.h>
 #include <fenv.h>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "support/guard.h"
 #include "support/random.h"
 #include "support/rounding.h"
+#include "support/x87.h"
 
 #ifndef NUMTEXT_SWEEP_SCALE
 #define NUMTEXT_SWEEP_SCALE 1
@@ -738,6 +740,28 @@ TEST(CxxFromChars, RangeEdges) {
   }
 }
 
+// NaN payloads: long double is read by strtold, as libstdc++ reads it, and a payload
+// beyond 64 bits is strtold's ERANGE, so result_out_of_range with the value left alone;
+// float and double read the payload as libstdc++ does, in range. In every direction.
+TEST(CxxFromChars, NanPayloads) {
+  const char* const texts[] = {
+      "nan(123456789012345678901234567890)", "-nan(123456789012345678901234567890)",
+      "nan(18446744073709551615)", "nan(18446744073709551616)", "nan(0xffffffffffffffffff)",
+      "NaN(0x123)", "nan(0777)", "nan(abc_Z9)", "nan()", "nan(", "nan(12", "nan(1 )", "nan(0x)",
+      "nan(99999999999999999999999999999999999999999999999999)x"};
+  for (int d : kDirections) {
+    test::rounding_guard rs(d);
+    for (const char* t : texts) {
+      for (std::chars_format f : kFormats) {
+        compare_from_chars<float>(t, f);
+        compare_from_chars<double>(t, f);
+        compare_from_chars<long double>(t, f);
+      }
+      compare_from_chars<long double>(t, std::chars_format::hex);
+    }
+  }
+}
+
 // Long double hexadecimal texts of 17 significant digits below the smallest normal
 // value, which no subnormal holds exactly: glibc's strtold loses the bit after the
 // precision and takes them for exact, so libstdc++ reports its value in range; numtext
@@ -798,6 +822,33 @@ void directed_from_chars_sample(uint64_t salt) {
   }
 }
 
+// The x87 precision field at 24 or 53 bits does not reach long double from_chars: the
+// results are libstdc++'s at 64 bits, and the control word comes back as it was.
+TEST(CxxFromChars, LongDoubleWhateverTheX87Precision) {
+  NUMTEXT_SEED_TRACE();
+  test::rng g(64);
+  for (uint64_t i = 0, n = samples(3000); i < n; ++i) {
+    std::string text = i == 0 ? "0.1" : i == 1 ? "9223372036854775809" : random_float_text<long double>(g);
+    long double want = 77;
+    std::from_chars_result s = std::from_chars(text.data(), text.data() + text.size(), want);
+    for (int bits : {53, 24}) {
+      long double got = 77;
+      std::from_chars_result r;
+      uint16_t set, after;
+      {
+        test::x87_precision_guard pc(bits);
+        set = test::x87_control_word();
+        r = numtext::from_chars(text.data(), text.data() + text.size(), got);
+        after = test::x87_control_word();
+      }
+      ASSERT_EQ(after, set) << text;
+      ASSERT_EQ(r.ec, s.ec) << text << " at " << bits << " bits";
+      ASSERT_EQ(r.ptr, s.ptr) << text << " at " << bits << " bits";
+      ASSERT_EQ(bits_of(got), bits_of(want)) << text << " at " << bits << " bits";
+    }
+  }
+}
+
 TEST(CxxFromChars, RoundsToNearestInEveryDirection) {
   directed_from_chars_sample<double>(61);
   directed_from_chars_sample<float>(62);
@@ -842,6 +893,43 @@ TEST(CxxLocale, CommaDecimalPoint) {
   EXPECT_EQ(std::string(buf, r.ptr), "0.25");
   uselocale(caller);
   freelocale(comma);
+}
+
+// Under Turkish locales, where tolower('I') is not 'i', the words still match in
+// either ASCII case, as libstdc++ matches them: every case of every letter.
+TEST(CxxLocale, TurkishWords) {
+  for (const char* name : {"tr_TR.UTF-8", "tr_TR.ISO-8859-9"}) {
+    locale_t turkish;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      __lsan::ScopedDisabler glibc_keeps_it;
+#endif
+      turkish = newlocale(LC_ALL_MASK, name, locale_t(0));
+    }
+    if (turkish == locale_t(0)) {
+      printf("no %s locale: skipped\n", name);
+      continue;
+    }
+    locale_t caller = uselocale(turkish);
+    EXPECT_NE(tolower('I'), 'i') << name;
+    for (const char* word : {"infinity", "nan(0x5)"}) {
+      const size_t n = strlen(word);
+      for (unsigned mask = 0; mask < (1u << n); ++mask) {
+        std::string w = word;
+        for (size_t i = 0; i < n; ++i)
+          if ((mask >> i & 1) && w[i] >= 'a' && w[i] <= 'z') w[i] = char(w[i] - 'a' + 'A');
+        if (word[0] == 'n' && (mask >> 4) != 0) continue;  // the payload's cases once
+        for (const std::string& t : {w, "-" + w, w.substr(0, 3), "-" + w.substr(0, 5), w + "x"}) {
+          compare_from_chars<float>(t, std::chars_format::general);
+          compare_from_chars<double>(t, std::chars_format::general);
+          compare_from_chars<long double>(t, std::chars_format::general);
+          compare_from_chars<long double>(t, std::chars_format::hex);
+        }
+      }
+    }
+    uselocale(caller);
+    freelocale(turkish);
+  }
 }
 
 }  // namespace
