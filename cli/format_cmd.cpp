@@ -256,7 +256,7 @@ int format_command(int argc, char** argv) {
       if (several) put_direction(out(), r);
       under(r, [&] {
         if (j.byte_view)
-          put_bytes(j, v, text);
+          put_bytes(j, v, without_space(text));
         else
           put_text(j, v);
       });

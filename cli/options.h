@@ -76,6 +76,7 @@ enum option_id {
   opt_entry,
   opt_compare,
   opt_invalid,
+  opt_first_version,
 };
 
 // What the user chose, before it is checked against the table.

@@ -129,8 +129,8 @@ namespace {
 std::string oracle_text(type t, family fam, std::string_view text, const parse_input& in,
                         size_t* limit) {
   *limit = SIZE_MAX;
-  if (fam == family::string) return std::string(text.data());
-  if (!is_float(t))
+  if (fam == family::string || fam == family::strto) return std::string(text.data());
+  if (fam != family::str || !is_float(t))
     return std::string(text.substr(0, in.length < text.size() ? in.length : text.size()));
   size_t run = 0;
   int64_t count = static_cast<int32_t>(in.length);

@@ -21,12 +21,13 @@ const option_spec parse_options[] = {
     {"escapes", 'E', false, opt_escapes}, {"entry", 0, true, opt_entry},
     {"compare", 0, false, opt_compare},
     {"invalid", 0, true, opt_invalid},
+    {"first-version", 0, false, opt_first_version},
 };
 
 struct parse_job {
   const parser* p;
   bool length_given = false;  // else the text's own length
-  uint64_t length = 0;        // for the floating-point types an int32_t count
+  uint64_t length = 0;        // for a digit run an int32_t count
   int32_t exponent = 0;
   bool escapes = false;
   std::vector<rounding> directions;
@@ -54,17 +55,24 @@ void print_help() {
                  "rounding direction: nearest, up, down or zero, several separated by "
                  "commas, or all (default nearest)");
   std::string length =
-      "read a counted text of N bytes (the _str functions) instead of a "
-      "zero-terminated one (the _string functions)";
+      "read a counted text of N bytes (the _str functions";
+  if (s.floats) length += "; for the floating-point types __NCV_strntod and its kin";
+  length += ") instead of a zero-terminated one";
   if (s.floats)
-    length += s.integers ? "; for the floating-point types a run of N digits (a signed count)"
-                         : ": a run of N digits (a signed count)";
+    length += "; with --first-version, for the floating-point types a run of N digits "
+              "(a signed count)";
   o.put_option("  -l, --length N", length);
-  if (s.floats)
+  if (s.floats) {
     o.put_option("      --exponent E",
                  "read TEXT as a run of digits with the decimal exponent E (the "
-                 "floating-point _str functions; the digit count is --length, by default "
-                 "the text's length)");
+                 "floating-point _str functions of the first version; the digit count is "
+                 "--length, by default the text's length)");
+    o.put_option("      --first-version",
+                 "read floating-point texts with the first version's parsers "
+                 "(__NCV_string_to_double and its kin; with --length, __NCV_str_to_d and its "
+                 "kin) instead of the drop-in ones that give strtod's exact results "
+                 "(__NCV_strtod, __NCV_strntod and their kin)");
+  }
   o.put_option("  -E, --escapes", "TEXT holds escapes: \\0, \\n, \\t, \\\\, \\xHH");
   if (s.entries)
     o.put_option("      --entry E",
@@ -95,6 +103,7 @@ parse_job setup(int argc, char** argv, std::vector<const char*>* texts) {
   const char* exponent = nullptr;
   const char* length = nullptr;
   std::string exponent_opt, length_opt;
+  bool first_version = false;
   arg_scanner scan(argc, argv, parse_options);
   int id;
   const char* val;
@@ -112,6 +121,8 @@ parse_job setup(int argc, char** argv, std::vector<const char*>* texts) {
       exponent_opt = scan.current();
     } else if (id == opt_escapes) {
       j.escapes = true;
+    } else if (id == opt_first_version) {
+      first_version = true;
     } else {
       common_option(c, id, scan.current(), val);
     }
@@ -121,14 +132,19 @@ parse_job setup(int argc, char** argv, std::vector<const char*>* texts) {
          clipped(exponent).c_str());
   default_type_for_radix(c);
   bool counted = length != nullptr || exponent != nullptr;
+  // The floating-point types: the drop-in parsers unless the first version's are asked
+  // for, which alone read a digit run with an exponent.
+  bool drop_in = is_float(c.t) && !first_version && exponent == nullptr;
+  bool digit_run = is_float(c.t) && !drop_in && counted;
   // The floating-point parsers read decimal text only: no radix, and no style.
   layout l = resolve_layout(c);
-  j.p =
-      select(parsers(), c, is_float(c.t) ? layout::dec : l, counted ? family::str : family::string);
+  family fam = drop_in ? (counted ? family::strnto : family::strto)
+                       : (counted ? family::str : family::string);
+  j.p = select(parsers(), c, is_float(c.t) ? layout::dec : l, fam);
   if (length != nullptr) {
     j.length_given = true;
     j.length =
-        is_float(c.t)
+        digit_run
             ? static_cast<uint64_t>(int_option(length_opt.c_str(), length, INT32_MIN, INT32_MAX))
             : uint_option(length_opt.c_str(), length, UINT64_MAX);
   }
@@ -213,13 +229,13 @@ void put_call(output& o, const parse_job& j, const std::string& text, const pars
   o.put(j.p->name);
   o.put('(');
   o.put_escaped(text.data(), text.size());
-  if (j.p->fam == family::str) {
+  if (j.p->fam == family::str || j.p->fam == family::strnto) {
     o.put(", ");
-    if (is_float(j.p->t))
+    if (is_float(j.p->t) && j.p->fam == family::str)
       o.put_i64(static_cast<int32_t>(in.length));
     else
       o.put_u64(in.length);
-    if (is_float(j.p->t)) {
+    if (is_float(j.p->t) && j.p->fam == family::str) {
       o.put(", ");
       o.put_i64(in.exponent);
     }
@@ -234,7 +250,7 @@ void put_call(output& o, const parse_job& j, const std::string& text, const pars
 std::unique_ptr<char[]> readable_copy(const std::string& text, const parse_input& in, family fam,
                                       bool float_run) {
   uint64_t n = text.size() + 1;
-  if (fam == family::str) {
+  if (fam == family::str || fam == family::strnto) {
     int32_t count = static_cast<int32_t>(in.length);
     uint64_t want = float_run ? (count > 0 ? static_cast<uint64_t>(count) : 0) : in.length;
     if (want <= text.size()) n = want;
@@ -248,9 +264,10 @@ void parse_one(parse_job& j, const std::string& text) {
   parse_input in{nullptr, text.size(), j.exponent};
   if (j.length_given)
     in.length = j.length;
-  else if (is_float(j.p->t) && in.length > INT32_MAX)
+  else if (is_float(j.p->t) && j.p->fam == family::str && in.length > INT32_MAX)
     in.length = INT32_MAX;
-  std::unique_ptr<char[]> copy = readable_copy(text, in, j.p->fam, is_float(j.p->t));
+  bool digit_run = is_float(j.p->t) && j.p->fam == family::str;
+  std::unique_ptr<char[]> copy = readable_copy(text, in, j.p->fam, digit_run);
   in.text = copy.get();
   char* end = nullptr;
   errno = 0;

@@ -175,6 +175,13 @@ const parser parser_table[] = {
     NT_PARSE1(f32, dec, string, __NCV_string_to_float),
     NT_PARSE1(f64, dec, string, __NCV_string_to_double),
     NT_PARSE1(f80, dec, string, __NCV_string_to_long_double),
+    // floating point: the drop-in parsers, counted and zero-terminated
+    NT_PARSE1(f32, dec, strnto, __NCV_strntof),
+    NT_PARSE1(f64, dec, strnto, __NCV_strntod),
+    NT_PARSE1(f80, dec, strnto, __NCV_strntold),
+    NT_PARSE1(f32, dec, strto, __NCV_strtof),
+    NT_PARSE1(f64, dec, strto, __NCV_strtod),
+    NT_PARSE1(f80, dec, strto, __NCV_strtold),
 };
 
 const type_name type_name_table[] = {

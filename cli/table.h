@@ -18,8 +18,10 @@ enum class type { i32, u32, i64, u64, f32, f64, f80 };
 // Radix for the integer types, style for the floating-point types (s: the shortest text
 // that reads back, which takes no precision).
 enum class layout { dec, oct, hex, g, e, f, s };
-// Formatters: copy or terminated discipline. Parsers: counted or zero-terminated text.
-enum class family { str, string };
+// Formatters: copy or terminated discipline. Parsers: counted or zero-terminated text
+// (the floating-point str parsers read a digit run with a decimal exponent), and for
+// the floating-point types also the drop-in names, strnto (counted text) and strto.
+enum class family { str, string, strnto, strto };
 // Which of the procedures of a dispatched conversion is called.
 enum class entry { dispatched, generic, sse4 };
 

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <charconv>
+#include <string>
 
 namespace cli {
 namespace {
@@ -60,8 +61,6 @@ const char* check_float(T x, const char* s, const char* end, int err) {
 }
 
 const char* read_float(type t, const char* s, value* v) {
-  // strtod would skip leading white space; a value is the whole argument or line.
-  if (*s == ' ' || (*s >= '\t' && *s <= '\r')) return "not a number";
   int saved = fegetround();
   if (saved != FE_TONEAREST) fesetround(FE_TONEAREST);
   char* end;
@@ -83,11 +82,21 @@ const char* read_float(type t, const char* s, value* v) {
 
 }  // namespace
 
+std::string_view without_space(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
 const char* read_value(type t, std::string_view s, value* v) {
-  if (s.empty() || strlen(s.data()) != s.size())
-    return is_float(t) ? "not a number" : "not an integer";
+  if (strlen(s.data()) != s.size()) return is_float(t) ? "not a number" : "not an integer";
+  s = without_space(s);
+  if (s.empty()) return is_float(t) ? "not a number" : "not an integer";
+  std::string value_text(s);
   v->t = t;
-  const char* why = is_float(t) ? read_float(t, s.data(), v) : read_integer(t, s.data(), v);
+  const char* why = is_float(t) ? read_float(t, value_text.c_str(), v)
+                                : read_integer(t, value_text.c_str(), v);
   if (why != nullptr && strcmp(why, "out of range") == 0) {
     static thread_local char message[64];
     snprintf(message, sizeof message, "out of range for %s", name_of(t));

@@ -11,11 +11,16 @@
 
 namespace cli {
 
-// Reads s (zero-terminated at s.size()) as a value of type t. Integers: an optional
-// sign and decimal digits, or "0x" and hexadecimal digits; floating point: anything
-// strtof/strtod/strtold accept as a whole, read in round-to-nearest. Returns null, or
+// Reads s (zero-terminated at s.size()), without the white space around it, as a value
+// of type t. Integers: an optional sign and decimal digits, or "0x" and hexadecimal
+// digits; floating point: anything strtof/strtod/strtold accept as a whole, read in
+// round-to-nearest. Returns null, or
 // the reason the text is refused ("not a number", "out of range for int32").
 const char* read_value(type t, std::string_view s, value* v);
+
+// s without the white space (C locale) before and after it, which a value may carry as
+// a parser's text may.
+std::string_view without_space(std::string_view s);
 
 // The value as the shortest text that reads back to it ("0.1", "-inf", "-nan").
 void put_value(output& o, const value& v);

@@ -19,12 +19,15 @@ set_target_properties(orvlc PROPERTIES EXPORT_NAME orvlc)
 
 install(TARGETS numtext EXPORT numtextTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# The runtime is only ever loaded as libnumtext's dependency: no development link. It is
-# in the export set so that linking against the imported numtext::numtext can resolve
-# the library's own needs (CMake passes its directory to -rpath-link).
+# The shared runtime is only ever loaded as libnumtext's dependency: no development
+# link. It is in the export set so that linking against the imported numtext::numtext
+# can resolve the library's own needs (CMake passes its directory to -rpath-link); in a
+# static build, liborvlc.a is what numtext::numtext links after libnumtext.a.
 install(TARGETS orvlc EXPORT numtextTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The C header and, beside it, the header-only C++ interface over it.
 install(FILES ${PROJECT_SOURCE_DIR}/include/numtext.h ${PROJECT_SOURCE_DIR}/include/numtext.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
@@ -74,6 +77,13 @@ else()
 endif()
 numtext_pc_path(NUMTEXT_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 numtext_pc_path(NUMTEXT_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+# The shared library finds its runtime itself (-rpath-link lets the linker see it); the
+# static archive needs liborvlc.a on the line after it, for plain and --static use.
+if(NUMTEXT_SHARED)
+  set(NUMTEXT_PC_LIBS "-L\${libdir} -lnumtext -Wl,-rpath-link,\${libdir}")
+else()
+  set(NUMTEXT_PC_LIBS "-L\${libdir} -lnumtext -lorvlc")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/numtext.pc.in ${PROJECT_BINARY_DIR}/numtext.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/numtext.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -3,11 +3,22 @@
  * numtext.h - fast number <-> text conversions.
  *
  * Formatting gives printf's bytes: every formatter writes exactly the text glibc's
- * printf writes for the same value, precision and rounding direction. Parsing gives
- * this library's documented results (the algorithm is stated with the parsers
- * below): in round-to-nearest within one unit in the last place of strtod's
- * correctly rounded value, and equal to it on most texts. The drop-in parsers
- * (__NCV_strtod and kin, at the end) give strtod's exact results.
+ * printf writes for the same value, precision and rounding direction. For parsing,
+ * the drop-in parsers (__NCV_strtod, __NCV_strntod and kin, at the end) give strtod's
+ * exact results. The first version's parsers give this library's documented results
+ * (the algorithm is stated with them below): in round-to-nearest within one unit in
+ * the last place of strtod's correctly rounded value, and equal to it on most texts.
+ *
+ * The rounding direction: fesetround sets it in both the SSE unit (MXCSR) and the x87
+ * unit (its control word). The native float and double formatters follow MXCSR (their
+ * one rounding step is an SSE addition), those that print through libc's snprintf
+ * follow the x87 control word, as glibc's printf does; the drop-in parsers read the x87
+ * control word, as glibc's strtod does, but their float and double road for exact
+ * operands (a significand and a power of ten that the type holds exactly) is one SSE
+ * operation and follows MXCSR, as does their overflow (see the drop-in parsers below);
+ * the first version's float and double parsers follow
+ * MXCSR, its long double parsers the x87 unit. The two differ only for a program that
+ * sets them apart.
  *
  * Every function is a plain, stateless call that may be used from any number of
  * threads. Names follow one grammar:
@@ -116,6 +127,11 @@
 #define NUMTEXT_DOUBLE_F_STRING_SIZE(p) (311 + NUMTEXT_FRACTION_(p))
 #define NUMTEXT_FLOAT_F_STRING_SIZE(p) (41 + NUMTEXT_FRACTION_(p))
 #define NUMTEXT_LONG_DOUBLE_F_STRING_SIZE(p) (4935 + NUMTEXT_FRACTION_(p))
+/* the shortest round-trip texts (_s names): 17 digits and a three-digit exponent for a
+   double ("-2.2250738585072014e-308"), 9 digits and a two-digit exponent for a float
+   ("-1.00000075e-36"); the fixed layout is chosen only where it is not longer */
+#define NUMTEXT_DOUBLE_S_STRING_SIZE 25
+#define NUMTEXT_FLOAT_S_STRING_SIZE 16
 
 #ifdef __cplusplus
 extern "C" {

@@ -6,13 +6,24 @@
  * the header adds no symbol to the library. In namespace numtext, with the results of
  * <charconv> (std::to_chars_result, std::from_chars_result, std::errc):
  *
- *   to_chars(first, last, integer[, base])            the four integer widths, base 2..36
- *   to_chars(first, last, float or double)            shortest text that reads back
+ *   to_chars(first, last, integer[, base])            every integer type, base 2..36
+ *   to_chars(first, last, floating)                   shortest text that reads back
+ *   to_chars(first, last, floating, chars_format)     shortest text in that format
  *   to_chars(first, last, floating, chars_format, precision)
- *                                                     float, double, long double
  *   from_chars(first, last, integer&[, base])         base 2..36
  *   from_chars(first, last, floating&[, chars_format])
- *                                                     float, double, long double
+ *   to_string(integer or floating)                    a std::string
+ *
+ * floating is float, double or long double; in the GNU dialects (-std=gnu++17 and
+ * later, where libstdc++'s <charconv> takes them) the integers include __int128 and
+ * unsigned __int128.
+ *
+ * to_chars and from_chars are function objects over the overloads (numtext::overloads):
+ * after "using namespace numtext;" an unqualified call such as
+ * to_chars(first, last, 1.5, std::chars_format::fixed, 2) is numtext's, where a set of
+ * functions would be found beside std::to_chars through the std::chars_format argument
+ * and the call would be ambiguous. With "using namespace std;" as well both names are
+ * visible: write numtext::to_chars.
  *
  * Under round-to-nearest each gives the text, the pointer, the error and the value of
  * libstdc++'s <charconv> for the same arguments, except where noted below.
@@ -28,9 +39,20 @@
  *     the magnitude, lower-case letters above 9. Bases 8, 10 and 16 are the library's
  *     formatters, the other bases of 2..36 are written here; a base outside 2..36
  *     returns {first, errc::invalid_argument} (std::to_chars leaves it undefined).
- *   - Shortest (float, double): the fewest significant digits that read back to the
- *     same value, as std::to_chars(first, last, value) writes them; independent of the
- *     rounding direction.
+ *   - Integers of 128 bits (GNU dialects): any base 2..36, written here.
+ *   - Shortest: the fewest significant digits that read back to the same value, as
+ *     std::to_chars(first, last, value) writes them, fixed or exponential layout
+ *     whichever is shorter; independent of the rounding direction. float and double
+ *     through the library's shortest formatters; long double by the library's "%.*Le"
+ *     at the fewest digits that its strtold reads back (found by bisection, some
+ *     microseconds a call), with libstdc++'s choice of digits (one of its digits
+ *     differs from the closest on some values of 2^65 and more: see
+ *     rounds_as_libstdcxx).
+ *   - With a format and no precision: the shortest digits in that format, as
+ *     libstdc++ writes them: scientific "d.ddde+XX"; fixed "ddd.ddd" (a value whose
+ *     digits make an integer: its exact digits, printf's "%.0f"); general printf's "%g"
+ *     choice at its default precision (fixed when the decimal exponent is -4 to 5);
+ *     hex every significant hexadecimal digit (as with a negative precision).
  *   - With a format and a precision: chars_format::scientific, fixed and general give
  *     printf's "%.*e", "%.*f" and "%.*g" (a negative precision acts as 6), rounded in
  *     the calling thread's rounding direction as printf rounds (libstdc++ rounds to
@@ -43,8 +65,6 @@
  *     allocate its staging buffer the result is {last, errc::not_enough_memory}
  *     (no other call allocates); a text longer than INT_MAX bytes
  *     gives {last, errc::value_too_large}.
- *   There is no to_chars(first, last, value, chars_format) without a precision and no
- *   shortest long double.
  *
  * from_chars reads [first, last) with std::from_chars's grammar: no white space, no
  * "+", an optional "-" (integers: signed types only), no radix prefix.
@@ -74,7 +94,9 @@
  *     sets ERANGE) is out of range. The decimal forms read "." as the point in any
  *     locale.
  *
- * to_string(value) returns the shortest text of a float or double as a std::string.
+ * to_string(value) returns the shortest text of a float, double or long double (empty
+ * when long double's staging buffer cannot be allocated), and the decimal text of an
+ * integer (as std::to_string writes it), as a std::string.
  *
  * Lists (the library's version node NUMTEXT_1.2): a column in one call, over the C
  * list functions of numtext.h; pointer pairs, and std::span in C++20.
@@ -127,6 +149,10 @@
 #include "numtext.h"
 
 namespace numtext {
+
+// The overloads; numtext::to_chars and numtext::from_chars are function objects over
+// them (at the end).
+namespace overloads {
 
 namespace detail {
 
@@ -191,7 +217,7 @@ inline unsigned digit_value(unsigned char c) {
 template <class U>
 std::to_chars_result to_chars_any_base(char* first, char* last, U magnitude, bool negative,
                                        int base) {
-  char digits[64];
+  char digits[8 * sizeof(U)];
   char* d = digits + sizeof digits;
   do {
     unsigned v = unsigned(magnitude % unsigned(base));
@@ -923,6 +949,471 @@ inline std::from_chars_result from_chars(const char* first, const char* last,
   return detail::from_chars_float(first, last, value, fmt);
 }
 
+namespace detail {
+
+// A shortest text's decimal digits: value = 0.d1 d2 ... dn x 10^(exponent + 1), that is
+// d1.d2...dn x 10^exponent, with d1 != 0 and dn != 0 (zero: the one digit 0, exponent 0).
+// A special value (infinity, NaN) keeps its word instead.
+struct shortest_digits {
+  bool negative;
+  const char* word;  // "inf" or "nan", else null
+  // at most 21 for long double; from a library text at most 22 (a fixed integer text
+  // is chosen only where it is no longer than "d.<16 digits>e+XX")
+  char digits[24];
+  int count;
+  int exponent;
+};
+
+// The digits of the library's shortest text of a float or double ("0.001", "123.45",
+// "1.5e+22", "-inf"): the exponent is the number of digits before the point, less the
+// zeros before the first significant digit, less one, plus the written exponent.
+inline shortest_digits digits_of_text(const char* text, int32_t length) {
+  shortest_digits d{};
+  const char* p = text;
+  const char* end = text + length;
+  d.negative = p != end && *p == '-';
+  p += d.negative;
+  if (p != end && (*p == 'i' || *p == 'n')) {
+    d.word = *p == 'i' ? "inf" : "nan";
+    return d;
+  }
+  int integer_digits = 0, leading_zeros = 0;
+  bool point = false;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    integer_digits += !point;
+    if (d.count == 0 && *p == '0')
+      ++leading_zeros;
+    else
+      d.digits[d.count++] = *p;
+  }
+  int written = 0;
+  if (p != end) {
+    bool minus = p[1] == '-';
+    for (p += 2; p != end; ++p) written = written * 10 + (*p - '0');
+    if (minus) written = -written;
+  }
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  if (d.count == 0) {
+    d.digits[d.count++] = '0';
+    return d;
+  }
+  d.exponent = integer_digits - leading_zeros - 1 + written;
+  return d;
+}
+
+// The value of "digits" x 10^exponent (the digits an integer) as a T through the
+// drop-in parser, to nearest; errno is kept.
+template <class T>
+T read_back(const char* digits, int count, int exponent) {
+  char text[40];
+  memcpy(text, digits, size_t(count));
+  char* t = text + count;
+  *t++ = 'e';
+  if (exponent < 0) *t++ = '-';
+  unsigned e = unsigned(exponent < 0 ? -exponent : exponent);
+  char ed[8];
+  int en = 0;
+  do {
+    ed[en++] = char('0' + e % 10);
+    e /= 10;
+  } while (e != 0);
+  while (en > 0) *t++ = ed[--en];
+  int saved = errno;
+  T r = parse_counted(text, size_t(t - text), nullptr, static_cast<T*>(nullptr));
+  errno = saved;
+  return r;
+}
+
+// |value| to precision significant digits, correctly rounded to nearest (printf's
+// "%.*Le" through the library): false when the library cannot allocate.
+inline bool nearest_digits(long double magnitude, int precision, shortest_digits& d) {
+  char text[64];
+  int32_t length = __NCV_ld_to_str_e(text, sizeof text, precision - 1, magnitude);
+  if (length <= 0 || size_t(length) >= sizeof text) return false;
+  d.count = 0;
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (is_decimal_digit(*p)) d.digits[d.count++] = *p;
+  bool minus = p[1] == '-';
+  int e = 0;
+  for (p += 2; *p != '\0'; ++p) e = e * 10 + (*p - '0');
+  d.exponent = minus ? -e : e;
+  return true;
+}
+
+// Whether |value| is a power of two, with its significand's bits.
+inline bool is_power_of_two(float v) {
+  uint32_t b;
+  memcpy(&b, &v, sizeof b);
+  return (b & 0x7fffff) == 0 && (b & 0x7f800000) > 0x00800000;
+}
+inline bool is_power_of_two(double v) {
+  uint64_t b;
+  memcpy(&b, &v, sizeof b);
+  return (b & 0xfffffffffffffu) == 0 && (b & 0x7ff0000000000000u) > 0x0010000000000000u;
+}
+inline bool is_power_of_two(long double v) {
+  uint64_t significand;
+  memcpy(&significand, &v, sizeof significand);
+  return significand == uint64_t(1) << 63;
+}
+
+// The shortest digits of a finite non-zero value as libstdc++ gives them: the fewest
+// significant digits that read back to the value to nearest, and of those the closest
+// to it (ties to even). The closest n-digit decimal is the value correctly rounded to
+// n digits (printf's "%.*Le" of the value, exact in a long double); where it reads
+// back, so does every longer one, so the fewest digits are found by bisection over
+// 1..21 (21 digits read back for every type: 10^20 > 2^65). A power of two is closer
+// to its lower neighbour than to its upper one: there the n-digit decimal just above
+// may read back where the nearest, below the value, does not, and n goes up one by
+// one. False when the library cannot allocate.
+template <class T>
+bool shortest_by_search(T magnitude, shortest_digits& d) {
+  nearest_rounding nearest;
+  auto reads_back = [&](const shortest_digits& c) {
+    return read_back<T>(c.digits, c.count, c.exponent - (c.count - 1)) == magnitude;
+  };
+  if (!is_power_of_two(magnitude)) {
+    int low = 1, high = 21;
+    while (low < high) {
+      int middle = (low + high) / 2;
+      if (!nearest_digits(magnitude, middle, d)) return false;
+      if (reads_back(d))
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    if (!nearest_digits(magnitude, low, d)) return false;
+  } else {
+    for (int n = 1; n <= 21; ++n) {
+      if (!nearest_digits(magnitude, n, d)) return false;
+      if (reads_back(d)) break;
+      if (read_back<T>(d.digits, d.count, d.exponent - (d.count - 1)) > magnitude) continue;
+      shortest_digits up = d;
+      int i = up.count - 1;
+      while (i >= 0 && up.digits[i] == '9') up.digits[i--] = '0';
+      if (i >= 0) {
+        ++up.digits[i];
+      } else {
+        up.digits[0] = '1';
+        ++up.exponent;
+      }
+      if (reads_back(up)) {
+        d = up;
+        break;
+      }
+    }
+  }
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return true;
+}
+
+// The shortest digits of a float or double from the library's shortest text. That text
+// is the exact integer where it is fixed and has no fraction; beyond 2^24 (float) or
+// 2^53 (double) its digits may then be more than the fewest, which the search finds.
+template <class T>
+bool shortest_of(T value, shortest_digits& d) {
+  char text[32];
+  int32_t length = std::is_same_v<T, float> ? __NCV_f_to_str_s(text, sizeof text, float(value))
+                                            : __NCV_d_to_str_s(text, sizeof text, double(value));
+  d = digits_of_text(text, length);
+  constexpr T exact_integers = T(uint64_t(1) << std::numeric_limits<T>::digits);
+  T magnitude = d.negative ? -value : value;
+  if (d.word == nullptr && magnitude > exact_integers && d.count > 1 &&
+      memchr(text, 'e', size_t(length)) == nullptr) {
+    bool negative = d.negative;
+    if (!shortest_by_search(magnitude, d)) return false;
+    d.negative = negative;
+  }
+  return true;
+}
+
+// libstdc++ finds the shortest long double digits with Ryu's 128-bit procedure. For
+// values of 2^65 and more (e2 = exponent - 16383 - 65 >= 0, mv = 4 x significand as
+// Ryu forms them, q = floor(e2 log10 2) - (e2 > 3) its first decimal scale, up to 55)
+// its test whether the digits below 10^q are all zero checks for 5^(q - 1) in mv
+// where 5^q is needed. Where that test passes wrongly, and the digits cut off at 10^q
+// are exactly 5 followed by zeros after an even last kept digit, it takes a tie and
+// keeps the cut digits where the closest digits round up: so do we. The digits below
+// 10^q come from the exact "%.250Le" text (such a value has at most 76 digits). Checked
+// beside libstdc++ by tests/cxx (ShortestLongDouble), also on values built to meet the
+// condition; below 2^65 libstdc++ gives the closest digits.
+inline bool rounds_as_libstdcxx(long double magnitude, shortest_digits& d) {
+  uint64_t significand;
+  uint16_t top;
+  memcpy(&significand, &magnitude, sizeof significand);
+  memcpy(&top, reinterpret_cast<const char*>(&magnitude) + 8, sizeof top);
+  int e2 = int(top) - 16383 - 65;
+  if (e2 < 0) return true;
+  int q = int((uint32_t(e2) * 78913) >> 18) - (e2 > 3);
+  if (q < 2 || q > 55) return true;
+  // mv = 4 x significand a multiple of 5^(q - 1) and not of 5^q
+  uint64_t m = significand;
+  int fives = 0;
+  while (m % 5 == 0 && fives < q) {
+    m /= 5;
+    ++fives;
+  }
+  if (fives != q - 1) return true;
+  int scale = q;
+  char text[300];
+  int32_t length = __NCV_ld_to_str_e(text, sizeof text, 250, magnitude);
+  if (length <= 0 || size_t(length) >= sizeof text) return false;
+  char exact[260];
+  int count = 0;
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (is_decimal_digit(*p)) exact[count++] = *p;
+  bool minus = p[1] == '-';
+  int x = 0;
+  for (p += 2; *p != '\0'; ++p) x = x * 10 + (*p - '0');
+  if (minus) x = -x;
+  // exact[0 .. kept) the working digits down to 10^scale; d.count of them are kept.
+  int kept = x - scale + 1;
+  if (kept <= d.count || kept >= count) return true;
+  if (exact[d.count] != '5') return true;
+  for (int i = d.count + 1; i < kept; ++i)
+    if (exact[i] != '0') return true;
+  bool below = false;
+  for (int i = kept; i < count; ++i) below |= exact[i] != '0';
+  if (!below || (exact[d.count - 1] - '0') % 2 != 0) return true;
+  memcpy(d.digits, exact, size_t(d.count));
+  d.exponent = x;
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return true;
+}
+
+// The shortest digits of a long double.
+inline bool shortest_of(long double value, shortest_digits& d) {
+  uint64_t significand;
+  uint16_t top;
+  memcpy(&significand, &value, sizeof significand);
+  memcpy(&top, reinterpret_cast<const char*>(&value) + 8, sizeof top);
+  d = shortest_digits{};
+  d.negative = top >> 15 != 0;
+  if ((top & 0x7fff) == 0x7fff) {
+    d.word = (significand << 1) != 0 ? "nan" : "inf";
+    return true;
+  }
+  if (significand == 0) {
+    d.digits[0] = '0';
+    d.count = 1;
+    return true;
+  }
+  bool negative = d.negative;
+  long double magnitude = negative ? -value : value;
+  if (!shortest_by_search(magnitude, d)) return false;
+  {
+    nearest_rounding nearest;
+    if (!rounds_as_libstdcxx(magnitude, d)) return false;
+  }
+  d.negative = negative;
+  return true;
+}
+
+// The number of decimal digits of the exponent as printf writes it (at least two).
+inline int exponent_width(int e) {
+  unsigned m = unsigned(e < 0 ? -e : e);
+  return m >= 1000 ? 4 : m >= 100 ? 3 : 2;
+}
+
+// d in printf's "%e" layout with every digit of d: d1[.d2...dn]e(+|-)XX.
+inline std::to_chars_result put_scientific(char* first, char* last, const shortest_digits& d) {
+  size_t length = size_t(d.negative) + size_t(d.count) + (d.count > 1) + 2 +
+                  size_t(exponent_width(d.exponent));
+  if (length > size_t(last - first)) return {last, std::errc::value_too_large};
+  char* t = first;
+  if (d.negative) *t++ = '-';
+  *t++ = d.digits[0];
+  if (d.count > 1) {
+    *t++ = '.';
+    memcpy(t, d.digits + 1, size_t(d.count - 1));
+    t += d.count - 1;
+  }
+  *t++ = 'e';
+  *t++ = d.exponent < 0 ? '-' : '+';
+  unsigned m = unsigned(d.exponent < 0 ? -d.exponent : d.exponent);
+  int w = exponent_width(d.exponent);
+  for (int i = w - 1; i >= 0; --i) {
+    t[i] = char('0' + m % 10);
+    m /= 10;
+  }
+  return {t + w, std::errc()};
+}
+
+// The length of d in the fixed layout.
+inline size_t fixed_length(const shortest_digits& d) {
+  size_t sign = size_t(d.negative);
+  if (d.exponent < 0) return sign + 2 + size_t(-d.exponent - 1) + size_t(d.count);
+  if (d.exponent >= d.count - 1) return sign + size_t(d.exponent) + 1;
+  return sign + size_t(d.count) + 1;
+}
+
+// d in the fixed layout when it has a fraction: 0.00ddd or ddd.ddd.
+inline std::to_chars_result put_fraction(char* first, char* last, const shortest_digits& d) {
+  size_t length = fixed_length(d);
+  if (length > size_t(last - first)) return {last, std::errc::value_too_large};
+  char* t = first;
+  if (d.negative) *t++ = '-';
+  if (d.exponent < 0) {
+    *t++ = '0';
+    *t++ = '.';
+    memset(t, '0', size_t(-d.exponent - 1));
+    t += -d.exponent - 1;
+    memcpy(t, d.digits, size_t(d.count));
+    return {t + d.count, std::errc()};
+  }
+  memcpy(t, d.digits, size_t(d.exponent) + 1);
+  t += d.exponent + 1;
+  *t++ = '.';
+  memcpy(t, d.digits + d.exponent + 1, size_t(d.count - d.exponent - 1));
+  return {t + (d.count - d.exponent - 1), std::errc()};
+}
+
+// A value whose shortest digits make an integer: every fixed text of it that reads back
+// has as many characters, and the closest of them is the value's exact digits, printf's
+// "%.0f" (exact, so in every rounding direction).
+inline int32_t exact_integer(char* b, size_t n, float v) { return __NCV_f_to_str_f(b, n, 0, v); }
+inline int32_t exact_integer(char* b, size_t n, double v) { return __NCV_d_to_str_f(b, n, 0, v); }
+inline int32_t exact_integer(char* b, size_t n, long double v) {
+  return __NCV_ld_to_str_f(b, n, 0, v);
+}
+
+// The shortest text in a format, as std::to_chars(first, last, value, fmt) writes it:
+// scientific, fixed, general (printf's "%g" choice with its default precision 6: fixed
+// when -4 <= exponent < 6) or, for plain, the shorter of fixed and scientific (fixed
+// on a tie).
+enum class shortest_layout { plain, scientific, fixed, general };
+
+template <class T>
+std::to_chars_result put_shortest(char* first, char* last, T value, const shortest_digits& d,
+                                  shortest_layout how) {
+  if (d.word != nullptr) {
+    size_t length = size_t(d.negative) + 3;
+    if (length > size_t(last - first)) return {last, std::errc::value_too_large};
+    if (d.negative) *first = '-';
+    memcpy(first + d.negative, d.word, 3);
+    return {first + length, std::errc()};
+  }
+  bool fixed;
+  switch (how) {
+    case shortest_layout::scientific:
+      fixed = false;
+      break;
+    case shortest_layout::fixed:
+      fixed = true;
+      break;
+    case shortest_layout::general:
+      fixed = d.exponent >= -4 && d.exponent < 6;
+      break;
+    default:
+      fixed = fixed_length(d) <= size_t(d.negative) + size_t(d.count) + (d.count > 1) + 2 +
+                                      size_t(exponent_width(d.exponent));
+  }
+  if (!fixed) return put_scientific(first, last, d);
+  if (d.exponent >= d.count - 1)
+    return fitted(first, last, exact_integer(first, size_t(last - first), value));
+  return put_fraction(first, last, d);
+}
+
+inline shortest_layout layout_of(std::chars_format fmt) {
+  return fmt == std::chars_format::scientific ? shortest_layout::scientific
+         : fmt == std::chars_format::fixed    ? shortest_layout::fixed
+                                              : shortest_layout::general;
+}
+
+template <class T>
+std::to_chars_result to_chars_shortest(char* first, char* last, T value, shortest_layout how) {
+  shortest_digits d;
+  if (!shortest_of(value, d)) return {last, std::errc::not_enough_memory};
+  return put_shortest(first, last, value, d, how);
+}
+
+}  // namespace detail
+
+// Shortest long double: the fewest digits that read back, as libstdc++ writes them.
+inline std::to_chars_result to_chars(char* first, char* last, long double value) {
+  return detail::to_chars_shortest(first, last, value, detail::shortest_layout::plain);
+}
+
+// The shortest text in a format (no precision); chars_format::hex: every hexadecimal
+// digit of the significand without trailing zeros.
+inline std::to_chars_result to_chars(char* first, char* last, float value,
+                                     std::chars_format fmt) {
+  if (fmt == std::chars_format::hex) return detail::to_chars_hex(first, last, value, -1);
+  return detail::to_chars_shortest(first, last, value, detail::layout_of(fmt));
+}
+inline std::to_chars_result to_chars(char* first, char* last, double value,
+                                     std::chars_format fmt) {
+  if (fmt == std::chars_format::hex) return detail::to_chars_hex(first, last, value, -1);
+  return detail::to_chars_shortest(first, last, value, detail::layout_of(fmt));
+}
+inline std::to_chars_result to_chars(char* first, char* last, long double value,
+                                     std::chars_format fmt) {
+  if (fmt == std::chars_format::hex) return detail::to_chars_hex(first, last, value, -1);
+  return detail::to_chars_shortest(first, last, value, detail::layout_of(fmt));
+}
+
+#if defined(__SIZEOF_INT128__) && !defined(__STRICT_ANSI__)
+// __int128 and unsigned __int128, which libstdc++'s <charconv> takes in the GNU
+// dialects (-std=gnu++17 and later): a value that fits 64 bits through the 64-bit
+// overloads, a larger one written and read here.
+namespace detail {
+__extension__ typedef __int128 int128;  // spelled so that -Wpedantic is quiet
+__extension__ typedef unsigned __int128 uint128;
+}  // namespace detail
+
+inline std::to_chars_result to_chars(char* first, char* last, detail::uint128 value,
+                                     int base = 10) {
+  if (value >> 64 == 0) return to_chars(first, last, uint64_t(value), base);
+  if (base < 2 || base > 36) return {first, std::errc::invalid_argument};
+  return detail::to_chars_any_base(first, last, value, false, base);
+}
+inline std::to_chars_result to_chars(char* first, char* last, detail::int128 value,
+                                     int base = 10) {
+  using U = detail::uint128;
+  bool negative = value < 0;
+  U magnitude = negative ? U(0) - U(value) : U(value);
+  if (magnitude >> 63 == 0) return to_chars(first, last, int64_t(value), base);
+  if (base < 2 || base > 36) return {first, std::errc::invalid_argument};
+  return detail::to_chars_any_base(first, last, magnitude, negative, base);
+}
+
+namespace detail {
+template <class T>
+std::from_chars_result from_chars_128(const char* first, const char* last, T& value, int base) {
+  using U = uint128;
+  if (base < 2 || base > 36) return {first, std::errc::invalid_argument};
+  const char* p = first;
+  bool negative = false;
+  if constexpr (std::is_signed_v<T>) {
+    negative = p != last && *p == '-';
+    p += negative;
+  }
+  if (p == last || digit_value(static_cast<unsigned char>(*p)) >= unsigned(base))
+    return {first, std::errc::invalid_argument};
+  U magnitude = 0;
+  bool overflow = false;
+  const char* end = parse_any_base(p, last, base, magnitude, overflow);
+  if (overflow) return {end, std::errc::result_out_of_range};
+  return integer_result(end, magnitude, negative, value);
+}
+}  // namespace detail
+
+inline std::from_chars_result from_chars(const char* first, const char* last,
+                                         detail::uint128& value, int base = 10) {
+  return detail::from_chars_128(first, last, value, base);
+}
+inline std::from_chars_result from_chars(const char* first, const char* last,
+                                         detail::int128& value, int base = 10) {
+  return detail::from_chars_128(first, last, value, base);
+}
+#endif
+
 // The shortest text as a std::string.
 inline std::string to_string(double value) {
   char text[32];
@@ -932,6 +1423,56 @@ inline std::string to_string(float value) {
   char text[24];
   return std::string(text, size_t(__NCV_f_to_str_s(text, sizeof text, value)));
 }
+// long double: libstdc++'s shortest text; empty when the library cannot allocate.
+inline std::string to_string(long double value) {
+  char text[48];
+  std::to_chars_result r = to_chars(text, text + sizeof text, value);
+  return r.ec == std::errc() ? std::string(text, size_t(r.ptr - text)) : std::string();
+}
+// Integers: the decimal text, as std::to_string writes it (bool and the character types
+// as the int they promote to).
+template <class T, std::enable_if_t<std::is_integral_v<T> && (sizeof(T) <= 8), int> = 0>
+inline std::string to_string(T value) {
+  char text[24];
+  using W = detail::wide_t<std::conditional_t<(sizeof(T) < sizeof(int)), int, T>>;
+  return std::string(text, size_t(detail::format_integer(text, sizeof text, W(value), 10)));
+}
+#if defined(__SIZEOF_INT128__) && !defined(__STRICT_ANSI__)
+inline std::string to_string(detail::int128 value) {
+  char text[48];
+  return std::string(text, to_chars(text, text + sizeof text, value).ptr);
+}
+inline std::string to_string(detail::uint128 value) {
+  char text[48];
+  return std::string(text, to_chars(text, text + sizeof text, value).ptr);
+}
+#endif
+
+}  // namespace overloads
+
+// to_chars and from_chars are objects that call the overloads above, so that a call
+// without "numtext::" after "using namespace numtext;" is numtext's: where the name
+// found is an object, a call does not look for functions in the namespaces of its
+// arguments, which would find std::to_chars beside numtext's through a
+// std::chars_format argument, a call neither better than the other. (A program that
+// also has "using namespace std;" sees both names and must write numtext:: or std::.)
+struct to_chars_function {
+  template <class... Args>
+  auto operator()(Args&&... args) const
+      -> decltype(overloads::to_chars(static_cast<Args&&>(args)...)) {
+    return overloads::to_chars(static_cast<Args&&>(args)...);
+  }
+};
+struct from_chars_function {
+  template <class... Args>
+  auto operator()(Args&&... args) const
+      -> decltype(overloads::from_chars(static_cast<Args&&>(args)...)) {
+    return overloads::from_chars(static_cast<Args&&>(args)...);
+  }
+};
+inline constexpr to_chars_function to_chars{};
+inline constexpr from_chars_function from_chars{};
+using overloads::to_string;
 
 // ---- Lists ----
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the benchmarks (Release, in build-bench) and runs every family beside its peers:
-# 15 repetitions of 0.1 s each in random interleaving, medians only. Takes about 20
-# minutes. From the one run it writes bench/results.md, bench/results.svg and the
+# 15 repetitions (NUMTEXT_BENCH_REPETITIONS) of 0.1 s each in random interleaving,
+# medians only; the tables and the README name the count of the run they come from.
+# Takes about 20 minutes. From the one run it writes bench/results.md, bench/results.svg and the
 # performance figures of README.md; the run itself stays in build-bench/bench-run.json.
 #
 #   tools/bench.sh                       the full run: replaces the committed files
@@ -40,7 +41,7 @@ else
   mkdir -p "$build/partial"
   run="$build/partial/bench-run.json"
 fi
-"$build/bench/numtext_bench" --benchmark_enable_random_interleaving=true --benchmark_repetitions=15 \
+"$build/bench/numtext_bench" --benchmark_enable_random_interleaving=true --benchmark_repetitions="${NUMTEXT_BENCH_REPETITIONS:-15}" \
   --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
   --benchmark_out="$run" --benchmark_out_format=json "$@" >/dev/null
 if [ $# -eq 0 ]; then

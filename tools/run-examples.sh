@@ -6,15 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh examples
-cmake -S . -B build -G Ninja -DNUMTEXT_BUILD_TESTS=OFF -DNUMTEXT_BUILD_BENCH=OFF
-cmake --build build
+# A build folder of its own (tools/test.sh has build/, with the tests and -Werror).
+cmake -S . -B build-examples -G Ninja -DNUMTEXT_BUILD_TESTS=OFF -DNUMTEXT_BUILD_BENCH=OFF
+cmake --build build-examples
 for example in numtext_example format_floats parse_numbers charconv; do
   echo "== examples/$example"
-  build/examples/$example
+  build-examples/examples/$example
   echo
 done
 
-PATH="$PWD/build/cli:$PATH"
+PATH="$PWD/build-examples/cli:$PATH"
 # Shows the command, then runs it; a --compare that finds a difference exits 1, which
 # is its answer here, not a failure of the script.
 show() {
@@ -42,13 +43,13 @@ echo
 echo "== the full length is returned also from capacity 0, beside glibc's snprintf"
 show numtext format -t int64 -c 0 --compare -- -9223372036854775808
 echo
-echo "== a parse with its bit pattern, beside glibc's strtod"
-show numtext parse --compare 0.1 '  -1.5e3'
+echo "== a parse with its bit pattern by the drop-in strtod, beside glibc's"
+show numtext parse --compare 0.1 '  -1.5e3' 0x1.8p3
 show numtext parse -t long_double 0.1
 echo
-echo "== where the library and glibc read a text differently"
-show numtext parse --compare 1e -nan
-show numtext parse --compare --round zero 1e309
+echo "== where the first version's parser and glibc read a text differently"
+show numtext parse --first-version --compare 1e -nan 0x1.8p3
+show numtext parse --first-version --compare --round zero 1e309
 show numtext parse -t int32 -r 16 --compare 0x1f
 echo
 echo "== the same 32-bit value in the three radices"

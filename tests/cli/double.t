@@ -100,9 +100,10 @@ Errors.
   $ numtext format 1e-400
   numtext format: "1e-400": out of range for double
   [2]
-  $ numtext format ' 1'
-  numtext format: " 1": not a number
-  [2]
+  $ numtext format ' 1' '2.5e3 ' '  -inf'
+  1
+  2500
+  -inf
   $ numtext format 1.5x
   numtext format: "1.5x": not a number
   [2]

@@ -35,8 +35,15 @@ and exit status 2; output before it stays.
   $ numtext format -t int64 99999999999999999999999
   numtext format: "99999999999999999999999": out of range for int64
   [2]
-  $ numtext format -t int32 ' 5'
-  numtext format: " 5": not an integer
+  $ numtext format -t int32 ' 5' '-7	' ' +3 '
+  5
+  -7
+  3
+  $ printf ' 12\r\n\t-4 \n' | numtext format -t int32 -c 4
+  __NCV_int_to_string(buf, 4, 12) = 2  "12\0" (1 untouched)
+  __NCV_int_to_string(buf, 4, -4) = 2  "-4\0" (1 untouched)
+  $ numtext format -t int32 '   ' '5 5'
+  numtext format: "   ": not an integer
   [2]
   $ numtext format -t int32 5x
   numtext format: "5x": not an integer

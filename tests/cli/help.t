@@ -78,13 +78,20 @@ The help of the tool and of each command lists only the families the library has
                           radix 8 and 16 take uint64 and radix 10 int64
     -R, --round DIR       rounding direction: nearest, up, down or zero, several
                           separated by commas, or all (default nearest)
-    -l, --length N        read a counted text of N bytes (the _str functions)
-                          instead of a zero-terminated one (the _string
-                          functions); for the floating-point types a run of N
-                          digits (a signed count)
+    -l, --length N        read a counted text of N bytes (the _str functions; for
+                          the floating-point types __NCV_strntod and its kin)
+                          instead of a zero-terminated one; with --first-version,
+                          for the floating-point types a run of N digits (a signed
+                          count)
         --exponent E      read TEXT as a run of digits with the decimal exponent E
-                          (the floating-point _str functions; the digit count is
-                          --length, by default the text's length)
+                          (the floating-point _str functions of the first version;
+                          the digit count is --length, by default the text's
+                          length)
+        --first-version   read floating-point texts with the first version's
+                          parsers (__NCV_string_to_double and its kin; with
+                          --length, __NCV_str_to_d and its kin) instead of the
+                          drop-in ones that give strtod's exact results
+                          (__NCV_strtod, __NCV_strntod and their kin)
     -E, --escapes         TEXT holds escapes: \0, \n, \t, \\, \xHH
         --entry E         procedure of the dispatched conversions: dispatched
                           (default), generic or sse4

@@ -164,6 +164,75 @@ TEST(CxxToChars, BaseOutsideTheRange) {
   }
 }
 
+// numtext::to_string of every integer type gives std::to_string's text.
+template <class T>
+void integer_to_string_sample(uint64_t salt) {
+  NUMTEXT_SEED_TRACE();
+  test::rng g(salt);
+  for (uint64_t i = 0, n = samples(2000); i < n; ++i) {
+    T v = random_integer<T>(g);
+    ASSERT_EQ(numtext::to_string(v), std::to_string(v));
+  }
+}
+
+TEST(CxxToString, Integers) {
+  integer_to_string_sample<int>(41);
+  integer_to_string_sample<unsigned>(42);
+  integer_to_string_sample<long>(43);
+  integer_to_string_sample<unsigned long>(44);
+  integer_to_string_sample<long long>(45);
+  integer_to_string_sample<unsigned long long>(46);
+  integer_to_string_sample<short>(47);
+  integer_to_string_sample<signed char>(48);
+  EXPECT_EQ(numtext::to_string(true), std::to_string(true));
+  EXPECT_EQ(numtext::to_string('A'), std::to_string('A'));
+}
+
+#if defined(__SIZEOF_INT128__) && !defined(__STRICT_ANSI__)
+// __int128 and unsigned __int128 (GNU dialects, where libstdc++ takes them): every base,
+// both directions, beside libstdc++.
+__extension__ typedef __int128 int128;
+__extension__ typedef unsigned __int128 uint128;
+
+template <class T>
+void int128_sample(uint64_t salt) {
+  NUMTEXT_SEED_TRACE();
+  test::rng g(salt);
+  for (uint64_t i = 0, n = samples(20000); i < n; ++i) {
+    uint128 b = uint128(g.bits_of_random_length()) << g.range(0, 64) | g.bits_of_random_length();
+    if (g.chance(5)) b = g.chance(50) ? uint128(~uint128(0) >> std::is_signed_v<T>) : uint128(1) << 127;
+    T v = T(b);
+    int base = g.chance(30) ? kLibraryBases[g.range(0, 2)] : int(g.range(2, 36));
+    std::string want = std_text([&](char* f, char* l) { return std::to_chars(f, l, v, base); });
+    expect_to_chars(want, [&](char* f, char* l) { return numtext::to_chars(f, l, v, base); },
+                    "128-bit base " + std::to_string(base) + " " + want);
+    if (testing::Test::HasFatalFailure()) return;
+    // The text read back, and changed: a digit more (out of range beyond the largest),
+    // a leading "-", a stray letter.
+    std::string text = want;
+    if (g.chance(20)) text += char('0' + g.range(0, 9));
+    if (g.chance(10)) text.insert(text.begin() + long(g.range(0, text.size())), 'z');
+    if (g.chance(10)) text = "-" + text;
+    T got = T(77), ref = T(77);
+    std::from_chars_result r = numtext::from_chars(text.data(), text.data() + text.size(), got, base);
+    std::from_chars_result s = std::from_chars(text.data(), text.data() + text.size(), ref, base);
+    ASSERT_EQ(r.ptr, s.ptr) << text << " base " << base;
+    ASSERT_EQ(r.ec, s.ec) << text << " base " << base;
+    ASSERT_TRUE(got == ref) << text << " base " << base;
+  }
+}
+
+TEST(CxxToChars, Int128InEveryBase) {
+  int128_sample<int128>(51);
+  int128_sample<uint128>(52);
+  char buf[8];
+  EXPECT_EQ(numtext::to_chars(buf, buf + sizeof buf, int128(1) << 100, 37).ec,
+            std::errc::invalid_argument);
+  EXPECT_EQ(numtext::to_string(-(int128(1) << 100)), "-1267650600228229401496703205376");
+  EXPECT_EQ(numtext::to_string(~uint128(0)), "340282366920938463463374607431768211455");
+}
+#endif
+
 template <class T>
 T random_float(test::rng& g) {
   T v;
@@ -214,6 +283,108 @@ TEST(CxxToChars, Shortest) {
 
 constexpr std::chars_format kFormats[] = {std::chars_format::general, std::chars_format::scientific,
                                           std::chars_format::fixed, std::chars_format::hex};
+// The shortest text without a precision: std::to_chars(first, last, value, fmt) for
+// each format, and for long double also without a format.
+template <class T>
+void compare_shortest(T v) {
+  static std::vector<char> roomy(20000);
+  auto std_shortest = [&](auto&&... fmt) {
+    std::to_chars_result r = std::to_chars(roomy.data(), roomy.data() + roomy.size(), v, fmt...);
+    EXPECT_EQ(r.ec, std::errc()) << bits_of(v);
+    return std::string(roomy.data(), r.ptr);
+  };
+  for (std::chars_format f : kFormats) {
+    std::string want = std_shortest(f);
+    expect_to_chars(want, [&](char* a, char* b) { return numtext::to_chars(a, b, v, f); },
+                    std::string(format_name(f)) + " shortest " + bits_of(v));
+    if (testing::Test::HasFatalFailure()) return;
+  }
+  if constexpr (std::is_same_v<T, long double>) {
+    std::string want = std_shortest();
+    expect_to_chars(want, [&](char* a, char* b) { return numtext::to_chars(a, b, v); },
+                    "shortest " + bits_of(v));
+    ASSERT_EQ(numtext::to_string(v), want);
+  }
+}
+
+// Values where the shortest digits take the long road: powers of two (closer to the
+// lower neighbour), integers above 2^53 (2^24) that the fixed layout prints exactly,
+// the ends of the range and the layout's thresholds.
+template <class T>
+std::vector<T> shortest_edges() {
+  std::vector<T> v = {T(0), -T(0), T(1), T(0.1), T(1.5), T(100000), T(1e6), T(123456),
+                      T(1234567), T(1e-4), T(1e-5), T(1.25e-5), T(9.5), T(999999.5),
+                      std::numeric_limits<T>::max(), std::numeric_limits<T>::min(),
+                      std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::infinity(),
+                      -std::numeric_limits<T>::infinity(), std::numeric_limits<T>::quiet_NaN(),
+                      -std::numeric_limits<T>::quiet_NaN()};
+  for (int e = std::numeric_limits<T>::min_exponent - 1; e <= std::numeric_limits<T>::max_exponent - 1;
+       e += std::is_same_v<T, long double> ? 97 : 7)
+    v.push_back(std::ldexp(T(1), e));
+  T big = std::ldexp(T(1), std::numeric_limits<T>::digits);
+  for (int k = 1; k < 200; k += 3) v.push_back(big * T(k) + big * T(k % 2));
+  for (T x = T(1e15); x < T(1e24); x *= T(10)) v.push_back(-x);
+  return v;
+}
+
+template <class T>
+void shortest_format_sample(uint64_t salt, uint64_t count) {
+  NUMTEXT_SEED_TRACE();
+  for (T v : shortest_edges<T>()) {
+    compare_shortest(v);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+  test::rng g(salt);
+  for (uint64_t i = 0, n = samples(count); i < n; ++i) {
+    T v = random_float<T>(g);
+    // Long double fixed texts of huge and tiny values run to thousands of digits.
+    if (std::is_same_v<T, long double> && !(std::fabs(v) < 1e300L && std::fabs(v) > 1e-300L) &&
+        !g.chance(5))
+      continue;
+    compare_shortest(v);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(CxxToChars, ShortestInEveryFormat) {
+  shortest_format_sample<double>(13, 20000);
+  shortest_format_sample<float>(14, 20000);
+}
+
+// libstdc++'s shortest long double, also where the caller rounds in another direction
+// (the text never depends on it).
+TEST(CxxToChars, ShortestLongDouble) {
+  shortest_format_sample<long double>(15, 3000);
+  // Values of 2^65 and more whose significand is a multiple of 5^(q - 1) and not of
+  // 5^q, q = floor((e - 65) log10 2) - 1: where libstdc++'s digits are not the closest.
+  test::rng g(16);
+  for (int e = 70; e <= 160; ++e) {
+    int q = int(std::floor((e - 65) * std::log10(2.0))) - 1;
+    uint64_t power = 1;
+    for (int i = 0; i < q - 1; ++i) power *= 5;
+    if (q - 1 > 27) break;  // 5^(q - 1) no longer fits a significand
+    uint64_t least = (uint64_t(1) << 63) / power + 1;
+    for (int i = 0; i < 40; ++i) {
+      uint64_t k = least + g.range(0, least / 2);
+      if (k % 5 == 0) ++k;
+      uint64_t significand = k * power;
+      long double v;
+      uint16_t top = uint16_t(16383 + e);
+      memset(&v, 0, sizeof v);
+      memcpy(&v, &significand, 8);
+      memcpy(reinterpret_cast<char*>(&v) + 8, &top, 2);
+      compare_shortest(v);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+  for (int d : kDirections) {
+    test::rounding_guard rs(d);
+    for (long double v : {0.1L, 1.5L, -2.5e-4000L, 0x1p-16445L, 0x1p16383L, 1e21L, 1e22L,
+                          0.3L, 123456789012345678901.0L})
+      compare_shortest(v);
+  }
+}
+
 
 int random_precision(test::rng& g, std::chars_format f, bool is_long_double) {
   if (g.chance(10)) return -int(g.range(1, 3));

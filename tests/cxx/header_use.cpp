@@ -30,6 +30,31 @@ void expect_parse(const char* what, const char* text, T want, std::errc ec = std
   }
 }
 
+// After "using namespace numtext;" unqualified calls are numtext's, also those with a
+// std::chars_format argument, which would otherwise find std::to_chars and
+// std::from_chars as well and be ambiguous.
+namespace unqualified {
+using namespace numtext;
+
+void calls(char* b, char* e) {
+  expect("unqualified %f", b, to_chars(b, e, 1.5, std::chars_format::fixed, 2), "1.50");
+  expect("unqualified fixed", b, to_chars(b, e, 1.5f, std::chars_format::fixed), "1.5");
+  expect("unqualified shortest long double", b, to_chars(b, e, 1.5L), "1.5");
+  expect("unqualified integer", b, to_chars(b, e, 255, 16), "ff");
+  double v = 0;
+  const char t[] = "1.8p1";
+  std::from_chars_result r = from_chars(t, t + 5, v, std::chars_format::hex);
+  if (r.ec != std::errc() || v != 3.0) {
+    printf("FAIL unqualified from_chars\n");
+    ++failures;
+  }
+  if (to_string(5) != "5") {
+    printf("FAIL unqualified to_string\n");
+    ++failures;
+  }
+}
+}  // namespace unqualified
+
 }  // namespace
 
 int main() {
@@ -51,10 +76,43 @@ int main() {
   expect("%Lf", b, numtext::to_chars(b, e, 2.5L, std::chars_format::fixed, 1), "2.5");
   expect("hex", b, numtext::to_chars(b, e, 1.5, std::chars_format::hex, -1), "1.8p+0");
   expect("hex long double", b, numtext::to_chars(b, e, 1.0L, std::chars_format::hex, 2), "8.00p-3");
-  if (numtext::to_string(0.3) != "0.3" || numtext::to_string(2.5f) != "2.5") {
+  // A format and no precision: the shortest digits in that format.
+  expect("double fixed", b, numtext::to_chars(b, e, 1.5, std::chars_format::fixed), "1.5");
+  expect("float scientific", b, numtext::to_chars(b, e, 1.5f, std::chars_format::scientific),
+         "1.5e+00");
+  expect("long double general", b, numtext::to_chars(b, e, 1.5L, std::chars_format::general),
+         "1.5");
+  expect("double hex", b, numtext::to_chars(b, e, 1.5, std::chars_format::hex), "1.8p+0");
+  expect("fixed integer", b, numtext::to_chars(b, e, 1e22, std::chars_format::fixed),
+         "10000000000000000000000");
+  expect("shortest long double", b, numtext::to_chars(b, e, 1.5L), "1.5");
+  expect("shortest long double 0.1", b, numtext::to_chars(b, e, 0.1L), "0.1");
+  if (numtext::to_string(0.3) != "0.3" || numtext::to_string(2.5f) != "2.5" ||
+      numtext::to_string(2.5L) != "2.5" || numtext::to_string(5) != "5" ||
+      numtext::to_string(-5LL) != "-5" || numtext::to_string(5u) != "5" ||
+      numtext::to_string(true) != "1") {
     printf("FAIL to_string\n");
     ++failures;
   }
+  unqualified::calls(b, e);
+#if defined(__SIZEOF_INT128__) && !defined(__STRICT_ANSI__)
+  {
+    // The GNU dialects: __int128 and unsigned __int128, as libstdc++ takes them.
+    __extension__ typedef __int128 int128;
+    __extension__ typedef unsigned __int128 uint128;
+    int128 big = -(int128(1) << 100);
+    expect("__int128", b, numtext::to_chars(b, e, big), "-1267650600228229401496703205376");
+    expect("unsigned __int128", b, numtext::to_chars(b, e, ~uint128(0), 16),
+           "ffffffffffffffffffffffffffffffff");
+    int128 back = 0;
+    const char t[] = "-1267650600228229401496703205376";
+    std::from_chars_result r = numtext::from_chars(t, t + sizeof t - 1, back);
+    if (r.ec != std::errc() || back != big || numtext::to_string(big) != t) {
+      printf("FAIL __int128 from_chars\n");
+      ++failures;
+    }
+  }
+#endif
   expect_parse<int>("int", "-2147483648", -2147483647 - 1);
   expect_parse<long long>("long long", "9223372036854775807", 9223372036854775807LL);
   expect_parse<unsigned short>("unsigned short", "65536", 0, std::errc::result_out_of_range);

@@ -146,6 +146,32 @@ TEST(BufferSize, FloatingPointFamiliesHoldTheirLongestText) {
   }
 }
 
+// The shortest round-trip texts: the two sizes are the longest texts of their formatters
+// (17 or 9 digits with a three- or two-digit exponent), and random values and every
+// power of two (each exponent) never need more.
+TEST(BufferSize, ShortestFamiliesHoldTheirLongestText) {
+  NUMTEXT_SEED_TRACE();
+  EXPECT_EQ(__NCV_double_to_string_s(nullptr, 0, -DBL_MIN) + 1, NUMTEXT_DOUBLE_S_STRING_SIZE);
+  EXPECT_EQ(__NCV_float_to_string_s(nullptr, 0, -0x1.54485ap-120f) + 1, NUMTEXT_FLOAT_S_STRING_SIZE);
+  test::rng r(3);
+  int worst_double = 0, worst_float = 0;
+  for (uint64_t i = 0, n = test::scaled(200000); i < n; ++i) {
+    double d = double(random_value(r, 1));
+    float f = float(random_value(r, 0));
+    worst_double = std::max(worst_double, __NCV_double_to_string_s(nullptr, 0, -std::fabs(d)) + 1);
+    worst_float = std::max(worst_float, __NCV_float_to_string_s(nullptr, 0, -std::fabs(f)) + 1);
+  }
+  for (int e = -1074; e <= 1023; ++e)
+    worst_double = std::max(worst_double, __NCV_d_to_str_s(nullptr, 0, -std::ldexp(1.0, e)) + 1);
+  for (int e = -149; e <= 127; ++e)
+    worst_float = std::max(worst_float, __NCV_f_to_str_s(nullptr, 0, -std::ldexp(1.0f, e)) + 1);
+  EXPECT_LE(worst_double, NUMTEXT_DOUBLE_S_STRING_SIZE);
+  EXPECT_LE(worst_float, NUMTEXT_FLOAT_S_STRING_SIZE);
+  char buf[NUMTEXT_DOUBLE_S_STRING_SIZE];
+  EXPECT_EQ(__NCV_d_to_str_s(buf, sizeof buf, -DBL_MIN) + 1, int32_t(sizeof buf));
+  EXPECT_STREQ(buf, "-2.2250738585072014e-308");
+}
+
 // The sizes are constant expressions: arrays are sized with them.
 TEST(BufferSize, SizesAnArray) {
   char buf[NUMTEXT_DOUBLE_E_STRING_SIZE(6)];
