@@ -70,24 +70,31 @@ struct terminated {
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
     for (;; p += 4) {
       const unsigned d0 = digit_value(p[0]);
-      if (d0 >= 10) return p;
+      if (d0 >= 10) break;
       const unsigned d1 = digit_value(p[1]);
       if (d1 >= 10) {
         w = w * 10 + d0;
-        return p + 1;
+        p += 1;
+        break;
       }
       const unsigned d2 = digit_value(p[2]);
       if (d2 >= 10) {
         w = w * 100 + (d0 * 10 + d1);
-        return p + 2;
+        p += 2;
+        break;
       }
       const unsigned d3 = digit_value(p[3]);
       if (d3 >= 10) {
         w = w * 1000 + (d0 * 100 + d1 * 10 + d2);
-        return p + 3;
+        p += 3;
+        break;
       }
       w = w * 10000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
     }
+    // As in skip_digits: the caller loads the byte at the end again (one load, where a
+    // copy of every byte kept for it costs one move per digit).
+    __asm__("" : "+r"(p));
+    return p;
   }
 };
 
