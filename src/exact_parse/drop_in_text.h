@@ -222,12 +222,17 @@ NCV_ALWAYS_INLINE bool read_exponent(const char*& p, Text at, int64_t& exponent)
   if (negative || c == '+') c = at(++q);
   unsigned d = digit_value(c);
   if (d >= 10) return false;
-  uint64_t x = 0;
-  do {
-    // below the saturation x x 10 + 9 stays below 2^64
-    if (x < exponent_saturation) x = x * 10 + d;
-    d = digit_value(at(++q));
-  } while (d < 10);
+  // The first three digits need no look at the saturation (x stays below 1000); then
+  // below it x x 10 + 9 stays below 2^64.
+  uint64_t x = d;
+  if ((d = digit_value(at(++q))) < 10) {
+    x = x * 10 + d;
+    if ((d = digit_value(at(++q))) < 10) {
+      x = x * 10 + d;
+      for (; (d = digit_value(at(++q))) < 10;)
+        if (x < exponent_saturation) x = x * 10 + d;
+    }
+  }
   if (x > exponent_saturation) x = exponent_saturation;
   exponent = negative ? -int64_t(x) : int64_t(x);
   p = q;
