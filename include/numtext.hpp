@@ -59,8 +59,8 @@
  *     exponent "p" [+-] digits, without "0x" ("0x1p3" reads as 0 up to the "x");
  *     "inf", "infinity", "nan" and "nan(" [0-9A-Za-z_]* ")" in any case. The value is
  *     the correctly rounded one, rounded to nearest with ties to even whatever the
- *     caller's rounding direction (the direction is set to nearest for the parse and
- *     restored; libstdc++'s float and double results follow the direction on some
+ *     caller's rounding direction, in the x87 unit or SSE or both (the direction is set
+ *     to nearest for the parse and restored; libstdc++'s float and double results follow the direction on some
  *     texts and not on others). errno is left as it was; the inexact exception flag
  *     may be raised. Out of range, the value
  *     unchanged, as libstdc++ reports it: float and double when a number that is not
