@@ -561,6 +561,110 @@ void parses(const std::string& family, const std::string& group, const std::vect
   }
 }
 
+// A whole file of newline-separated numbers, read from start to end as a loader reads
+// it: each parser starts where the one before it stopped, one byte (the newline) later.
+// The file ends in a zero byte, so the zero-terminated and the counted parsers read the
+// same bytes. The check before timing: every value strtod's, every stop at a newline.
+struct number_file {
+  std::string bytes;  // the lines and a zero byte at the end
+  std::vector<double> want;
+};
+
+std::shared_ptr<const number_file> file_of(const std::vector<std::string>& lines) {
+  auto f = std::make_shared<number_file>();
+  for (const std::string& t : lines) {
+    f->bytes += t;
+    f->bytes += '\n';
+    f->want.push_back(strtod(t.c_str(), nullptr));
+  }
+  return f;
+}
+
+// next(p, end, v) reads one number at p and returns where it stopped.
+template <class Next>
+void file_case(const std::string& name, std::shared_ptr<const number_file> f, Next next) {
+  const char* const begin = f->bytes.data();
+  const char* const end = begin + f->bytes.size();
+  const char* p = begin;
+  for (size_t i = 0; i < f->want.size(); ++i) {
+    double v = -1;
+    const char* q = next(p, end, v);
+    char got[48], want[48];
+    snprintf(got, sizeof got, "%a", v);
+    snprintf(want, sizeof want, "%a", f->want[i]);
+    if (q == p || q == end || *q != '\n' || memcmp(&v, &f->want[i], sizeof v) != 0) {
+      bench::mismatch(name, "line " + std::to_string(i + 1), std::string(got) + " stopping before \"" +
+                      std::string(q, q == end ? 0 : 1) + "\"", want);
+      return;
+    }
+    p = q + 1;
+  }
+  const size_t count = f->want.size(), size = f->bytes.size();
+  benchmark::RegisterBenchmark(name.c_str(), [f, begin, end, count, size, next](benchmark::State& state) {
+    for (auto _ : state) {
+      const char* q = begin;
+      for (size_t i = 0; i < count; ++i) {
+        double v;
+        q = next(q, end, v) + 1;
+        benchmark::DoNotOptimize(v);
+      }
+      benchmark::DoNotOptimize(q);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations() * count));
+    state.SetBytesProcessed(int64_t(state.iterations() * size));
+  });
+}
+
+void file_parses(const std::string& group, const std::vector<std::string>& lines) {
+  auto f = file_of(lines);
+  const std::string n = "double_parse/" + group + "/";
+  file_case(n + "numtext_exact", f, [](const char* p, const char*, double& v) {
+    char* e;
+    v = __NCV_strtod(p, &e);
+    return static_cast<const char*>(e);
+  });
+  file_case(n + "numtext_exact_counted", f, [](const char* p, const char* end, double& v) {
+    char* e;
+    v = __NCV_strntod(p, size_t(end - p), &e);
+    return static_cast<const char*>(e);
+  });
+  file_case(n + "numtext_cpp", f, [](const char* p, const char* end, double& v) {
+    return numtext::from_chars(p, end, v).ptr;
+  });
+  file_case(n + "libc", f, [](const char* p, const char*, double& v) {
+    char* e;
+    v = strtod(p, &e);
+    return static_cast<const char*>(e);
+  });
+  file_case(n + "from_chars", f, [](const char* p, const char* end, double& v) {
+    return std::from_chars(p, end, v).ptr;
+  });
+  file_case(n + "fast_float", f, [](const char* p, const char* end, double& v) {
+    return fast_float::from_chars(p, end, v).ptr;
+  });
+}
+
+// The lines of the files: "%.17g" of uniform values in [0, 1); "%.15g" coordinates
+// (latitudes and longitudes, uniform in [-90, 90] and [-180, 180] by turns); "%.2f"
+// prices.
+std::vector<std::string> file_lines(uint64_t salt, int kind) {
+  auto gen = bench::rng(salt);
+  std::vector<std::string> t;
+  const size_t count = 64 * bench::batch;
+  for (size_t i = 0; i < count; ++i) {
+    char b[64];
+    const double u = double(gen() >> 11) * 0x1p-53;  // [0, 1)
+    if (kind == 0)
+      snprintf(b, sizeof b, "%.17g", u);
+    else if (kind == 1)
+      snprintf(b, sizeof b, "%.15g", (2 * u - 1) * (i % 2 ? 180 : 90));
+    else
+      snprintf(b, sizeof b, "%.2f", double(gen() % 10000000) / 100);
+    t.push_back(b);
+  }
+  return t;
+}
+
 }  // namespace
 
 namespace bench {
@@ -596,6 +700,9 @@ void register_floats() {
   parses<double>("double_parse", "%.6f", csv_texts(14, "%.6f"));
   parses<double>("double_parse", "exponents", exponent_texts(15, -300, 300));
   parses<double>("double_parse", "spaces", spaced(short_decimals(16), 17), true);
+  file_parses("file_unit", file_lines(30, 0));
+  file_parses("file_coordinates", file_lines(31, 1));
+  file_parses("file_prices", file_lines(32, 2));
   parses<float>("float_parse", "%.9g", printed_as(more_floats, "%.9g"));
   parses<float>("float_parse", "short", short_decimals(10));
   parses<float>("float_parse", "long30", printed_as(more_floats, "%.29e"));

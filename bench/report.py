@@ -61,6 +61,10 @@ LIST_FLOAT_TEXTS = {"%.17g_unit", "%.15g_coordinates", "%.2f_prices"}
 LIST_INTEGERS = {"int64_uniform", "int64_small4"}
 LIST_SHORTEST = {"shortest_random", "shortest_unit", "shortest_prices"}
 
+# Whole files of newline-separated numbers, read by one call after another: a time
+# ratio of at most 0.8 is a throughput (MB/s) of at least 1.25 x the reference's.
+FILE_SETS = {"file_unit", "file_coordinates", "file_prices"}
+
 # The targets: (family, input sets, candidates, bound, references). A target holds for a
 # candidate on an input set when median(candidate) / min(median(reference)) <= bound.
 TARGETS = [
@@ -112,6 +116,10 @@ TARGETS = [
     ("float_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
     ("float_parse", EXACT_SETS, EXACT_PARSERS, 0.2, ["libc"]),
     ("long_double_parse", EXACT_SETS, EXACT_PARSERS, 1 / 3, ["libc"]),
+    ("double_parse", FILE_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
+    # numtext.hpp's from_chars against std::from_chars on the same texts
+    ("double_parse", EXACT_SETS | FILE_SETS, ["numtext_cpp"], 1.0, ["from_chars"]),
+    ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.0, ["from_chars"]),
     # numtext.hpp: each C++ overload within 1.05 x the C name it wraps, called as it
     # calls it: the copy-discipline formatters; the counted parsers with an end pointer
     # (numtext_end)
@@ -159,6 +167,8 @@ INPUTS = {
     "u32_random": "uniform 32-bit", "u64_random": "uniform 64-bit", "i32_random": "uniform signed 32-bit",
     "i64_random": "uniform signed 64-bit", "small": "0 to 999", "small4": "0 to 9999",
     "short": "1-6 digits", "long30": "30 digits",
+    "file_unit": "file: %.17g of [0, 1)", "file_coordinates": "file: %.15g coordinates",
+    "file_prices": "file: %.2f prices",
     # shortest round-trip formatting
     "double_random": "random finite doubles", "double_prices": "prices (double)",
     "double_decades": "1e-10 to 1e10 (double)", "double_int6": "integers 0 to 999999 (double)",

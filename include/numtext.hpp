@@ -80,8 +80,8 @@
  *     exponent "p" [+-] digits, without "0x" ("0x1p3" reads as 0 up to the "x");
  *     "inf", "infinity", "nan" and "nan(" [0-9A-Za-z_]* ")" in any case. The value is
  *     the correctly rounded one, rounded to nearest with ties to even whatever the
- *     caller's rounding direction (the direction is set to nearest for the parse and
- *     restored; libstdc++'s float and double results follow the direction on some
+ *     caller's rounding direction, in the x87 unit or SSE or both (the direction is set
+ *     to nearest for the parse and restored; libstdc++'s float and double results follow the direction on some
  *     texts and not on others). errno is left as it was; the inexact exception flag
  *     may be raised. Out of range, the value
  *     unchanged, as libstdc++ reports it: float and double when a number that is not
@@ -581,21 +581,24 @@ class nearest_rounding {
   bool changed_;
 };
 
-// Whether the unit that rounds T (SSE for float and double, x87 for long double) rounds
-// to nearest. SSE: 1 plus and 1 minus a quarter of a unit stay 1 only there (two
+// Whether the units that round T's parse round to nearest: the x87 unit for every type
+// (the parsers round in integers by its control word's direction) and, for float and
+// double, also SSE (a few texts are one SSE multiplication or division), which a
+// program may set apart from it (fldcw, ldmxcsr). x87: its control word (fnstcw, about
+// 0.7 ns). SSE: 1 plus and 1 minus a quarter of a unit stay 1 only at nearest (two
 // additions, about 0.7 ns, where reading the control register with stmxcsr takes about
-// 7 ns on an AMD EPYC; the additions may raise the inexact flag). x87: its control word
-// (fnstcw, about 0.7 ns).
+// 7 ns on an AMD EPYC; the additions may raise the inexact flag).
 template <class T>
 bool rounds_to_nearest() {
+  unsigned short cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  const bool x87_nearest = (cw & 0x0c00u) == 0;
   if constexpr (std::is_same_v<T, long double>) {
-    unsigned short cw;
-    __asm__ volatile("fnstcw %0" : "=m"(cw));
-    return (cw & 0x0c00u) == 0;
+    return x87_nearest;
   } else {
     T one = 1, quarter = std::numeric_limits<T>::epsilon() / 4;
     __asm__("" : "+x"(quarter));  // not a constant: the sums happen at run time
-    return one + quarter == one && one - quarter == one;
+    return x87_nearest & (one + quarter == one) & (one - quarter == one);
   }
 }
 

@@ -80,24 +80,31 @@ struct terminated {
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
     for (;; p += 4) {
       const unsigned d0 = digit_value(p[0]);
-      if (d0 >= 10) return p;
+      if (d0 >= 10) break;
       const unsigned d1 = digit_value(p[1]);
       if (d1 >= 10) {
         w = w * 10 + d0;
-        return p + 1;
+        p += 1;
+        break;
       }
       const unsigned d2 = digit_value(p[2]);
       if (d2 >= 10) {
         w = w * 100 + (d0 * 10 + d1);
-        return p + 2;
+        p += 2;
+        break;
       }
       const unsigned d3 = digit_value(p[3]);
       if (d3 >= 10) {
         w = w * 1000 + (d0 * 100 + d1 * 10 + d2);
-        return p + 3;
+        p += 3;
+        break;
       }
       w = w * 10000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
     }
+    // As in skip_digits: the caller loads the byte at the end again (one load, where a
+    // copy of every byte kept for it costs one move per digit).
+    __asm__("" : "+r"(p));
+    return p;
   }
 };
 
@@ -224,12 +231,17 @@ NCV_ALWAYS_INLINE bool read_exponent(const char*& p, Text at, int64_t& exponent)
   if (negative || c == '+') c = at(++q);
   unsigned d = digit_value(c);
   if (d >= 10) return false;
-  uint64_t x = 0;
-  do {
-    // below the saturation x x 10 + 9 stays below 2^64
-    if (x < exponent_saturation) x = x * 10 + d;
-    d = digit_value(at(++q));
-  } while (d < 10);
+  // The first three digits need no look at the saturation (x stays below 1000); then
+  // below it x x 10 + 9 stays below 2^64.
+  uint64_t x = d;
+  if ((d = digit_value(at(++q))) < 10) {
+    x = x * 10 + d;
+    if ((d = digit_value(at(++q))) < 10) {
+      x = x * 10 + d;
+      for (; (d = digit_value(at(++q))) < 10;)
+        if (x < exponent_saturation) x = x * 10 + d;
+    }
+  }
   if (x > exponent_saturation) x = exponent_saturation;
   exponent = negative ? -int64_t(x) : int64_t(x);
   p = q;

@@ -855,6 +855,59 @@ TEST(CxxFromChars, RoundsToNearestInEveryDirection) {
   directed_from_chars_sample<long double>(63);
 }
 
+// A program may set the two units' directions apart (fldcw, ldmxcsr): from_chars still
+// rounds to nearest, on the roads that round in integers by the x87 direction and on
+// those that are one SSE operation, and both control words come back as they were.
+template <class T>
+void directions_apart_sample(uint64_t salt) {
+  NUMTEXT_SEED_TRACE();
+  test::rng g(salt);
+  const char* fixed[] = {"0.10000000000000001", "3.14159265358979323846", "1e23", "0.3", "1.17549435e-38",
+                         "4.9406564584124654e-324", "1.7976931348623157e308"};
+  const uint16_t cw = test::x87_control_word();
+  const unsigned mxcsr = __builtin_ia32_stmxcsr();
+  for (uint64_t i = 0, n = samples(3000); i < n; ++i) {
+    std::string text = i < std::size(fixed) ? fixed[i] : random_float_text<T>(g);
+    T want = T(77);
+    std::from_chars_result s = std::from_chars(text.data(), text.data() + text.size(), want);
+    for (unsigned d = 1; d < 4; ++d) {
+      for (bool x87 : {true, false}) {
+        T got = T(77);
+        std::from_chars_result r;
+        uint16_t cw_after;
+        unsigned mxcsr_after;
+        if (x87) {
+          test::set_x87_control_word(uint16_t((cw & ~0x0c00u) | d << 10));
+          r = numtext::from_chars(text.data(), text.data() + text.size(), got);
+          cw_after = test::x87_control_word();
+          mxcsr_after = __builtin_ia32_stmxcsr();
+          test::set_x87_control_word(cw);
+          ASSERT_EQ(cw_after, uint16_t((cw & ~0x0c00u) | d << 10)) << text;
+          ASSERT_EQ(mxcsr_after & 0x6000u, mxcsr & 0x6000u) << text;
+        } else {
+          __builtin_ia32_ldmxcsr((mxcsr & ~0x6000u) | d << 13);
+          r = numtext::from_chars(text.data(), text.data() + text.size(), got);
+          mxcsr_after = __builtin_ia32_stmxcsr();
+          cw_after = test::x87_control_word();
+          __builtin_ia32_ldmxcsr(mxcsr);
+          ASSERT_EQ(mxcsr_after & 0x6000u, d << 13) << text;
+          ASSERT_EQ(cw_after, cw) << text;
+        }
+        const char* unit = x87 ? "x87" : "SSE";
+        ASSERT_EQ(r.ec, s.ec) << text << " " << unit << " direction " << d;
+        ASSERT_EQ(r.ptr, s.ptr) << text << " " << unit << " direction " << d;
+        ASSERT_EQ(bits_of(got), bits_of(want)) << text << " " << unit << " direction " << d;
+      }
+    }
+  }
+}
+
+TEST(CxxFromChars, RoundsToNearestWithTheDirectionsApart) {
+  directions_apart_sample<double>(65);
+  directions_apart_sample<float>(66);
+  directions_apart_sample<long double>(67);
+}
+
 }  // namespace
 
 namespace {

@@ -177,6 +177,37 @@ TEST(DropInTrickyTexts, GlibcHexadecimalSubnormalFaults) {
   EXPECT_EQ(errno, ERANGE);
 }
 
+// Every written exponent of one to four digits (leading zeros included; the reader takes
+// the first three apart from the rest), with each sign and after a digit, a point and
+// a letter that is not one, against glibc; then exponents around the saturation, which
+// glibc reads as unbounded. To nearest: the reader's exponent does not depend on the
+// direction, which the random texts cover.
+template <class T>
+void every_short_exponent() {
+  int failures = 0;
+  std::string digits;
+  for (int count = 1; count <= 4; ++count) {
+    int end = 1;
+    for (int i = 0; i < count; ++i) end *= 10;
+    for (int v = 0; v < end && failures < 10; ++v) {
+      digits = std::to_string(v);
+      digits.insert(0, size_t(count) - digits.size(), '0');
+      for (const char* sign : {"", "+", "-"})
+        for (const char* head : {"7e", "7.E", ".5e"})
+          failures += !same_as_glibc<T>(head + std::string(sign) + digits + "x", FE_TONEAREST);
+    }
+  }
+  const char* saturation[] = {"1e1152921504606846975", "1e-1152921504606846976", "1e1152921504606846977",
+                              "1e-99999999999999999999999", "0.0e99999999999999999999", "1e00000000000000000000000308",
+                              "1e-000000000000000000000000324"};
+  for (const char* text : saturation)
+    for (int dir : test::directions) failures += !same_as_glibc<T>(text, dir);
+}
+
+TEST(DropInTrickyTexts, EveryShortExponentFloat) { every_short_exponent<float>(); }
+TEST(DropInTrickyTexts, EveryShortExponentDouble) { every_short_exponent<double>(); }
+TEST(DropInTrickyTexts, EveryShortExponentLongDouble) { every_short_exponent<long double>(); }
+
 TEST(DropInTrickyTexts, Float) { tricky_texts_match<float>(); }
 TEST(DropInTrickyTexts, Double) { tricky_texts_match<double>(); }
 TEST(DropInTrickyTexts, LongDouble) { tricky_texts_match<long double>(); }
