@@ -28,37 +28,13 @@ struct counted_list : counted {
   NCV_ALWAYS_INLINE const char* point() const { return point_; }
   NCV_ALWAYS_INLINE const unsigned short* classes() const { return classes_; }
 
+  // The word reads of the digit loops where `counted` takes them, or in the page of p.
+  NCV_ALWAYS_INLINE bool word_ok(const char* p) const { return limit - p >= 8 && word_in_page(p); }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
-    while (limit - p >= 8 && word_in_page(p)) {
-      uint64_t w;
-      __builtin_memcpy(&w, p, 8);
-      uint64_t bad = ((w - 0x3030303030303030) | (w + 0x4646464646464646)) & 0x8080808080808080;
-      if (bad) break;
-      p += 8;
-    }
-    while (p != limit && is_digit(*p)) ++p;
-    return p;
+    return skip_digits_by(p, [this](const char* q) NCV_LAMBDA_INLINE { return word_ok(q); });
   }
-
-  // counted::take_digits with the page rule.
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
-    static constexpr uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    while (limit - p >= 8 && word_in_page(p)) {
-      uint64_t x;
-      __builtin_memcpy(&x, p, 8);
-      const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
-      x -= 0x3030303030303030;
-      if (bad == 0) {
-        w = w * 100000000 + eight_digit_value(x);
-        p += 8;
-        continue;
-      }
-      const int n = (63 - __builtin_clzll(bad & (0 - bad))) >> 3;
-      if (n != 0) w = w * pow10[n] + eight_digit_value(x << (64 - 8 * n));
-      return p + n;
-    }
-    for (unsigned d; p != limit && (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
-    return p;
+    return take_digits_by(p, w, [this](const char* q) NCV_LAMBDA_INLINE { return word_ok(q); });
   }
 };
 

@@ -122,7 +122,23 @@ struct counted {
   NCV_LOCALE_AT_EVERY_USE
   NCV_ALWAYS_INLINE char operator()(const char* p) const { return p != limit ? *p : '\0'; }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
-    while (words - p >= 8) {
+    return skip_digits_by(p, [this](const char* q) NCV_LAMBDA_INLINE { return words - q >= 8; });
+  }
+  NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    return take_digits_by(p, w, [this](const char* q) NCV_LAMBDA_INLINE { return words - q >= 8; });
+  }
+  // The eight digits' value (the first the most significant): pairs, quadruples, then
+  // the whole, one multiplication each.
+  static NCV_ALWAYS_INLINE uint32_t eight_digit_value(uint64_t x) {
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
+    return uint32_t(x * 10000 + (x >> 32));
+  }
+  // The digit loops: whole words while word_ok(p) allows a word read at p (a counted
+  // text of its own: below `words`; a list's: in the page of p), then bytes.
+  template <class WordOk>
+  NCV_ALWAYS_INLINE const char* skip_digits_by(const char* p, WordOk word_ok) const {
+    while (word_ok(p)) {
       uint64_t w;
       __builtin_memcpy(&w, p, 8);
       // a byte below '0' sets its top bit in w - '0...', a byte above '9' in
@@ -134,20 +150,14 @@ struct counted {
     while (p != limit && is_digit(*p)) ++p;
     return p;
   }
-  // The eight digits' value (the first the most significant): pairs, quadruples, then
-  // the whole, one multiplication each.
-  static NCV_ALWAYS_INLINE uint32_t eight_digit_value(uint64_t x) {
-    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
-    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
-    return uint32_t(x * 10000 + (x >> 32));
-  }
-  // With eight bytes left or more, whole words: the digits of a word that holds a
-  // non-digit end at its first one (the lowest flagged byte: borrows and carries run
-  // only upward from a non-digit byte), and join w in one step, shifted to the top of
-  // the word so that the bytes below them count as leading zeros.
-  NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+  // Whole words: the digits of a word that holds a non-digit end at its first one (the
+  // lowest flagged byte: borrows and carries run only upward from a non-digit byte),
+  // and join w in one step, shifted to the top of the word so that the bytes below
+  // them count as leading zeros.
+  template <class WordOk>
+  NCV_ALWAYS_INLINE const char* take_digits_by(const char* p, uint64_t& w, WordOk word_ok) const {
     static constexpr uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    while (words - p >= 8) {
+    while (word_ok(p)) {
       uint64_t x;
       __builtin_memcpy(&x, p, 8);
       const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
