@@ -16,21 +16,8 @@ SCRIPT = os.path.basename(__file__)
 LO, HI = -342, 308
 
 
-def floor_log2_pow10(q):
-    if q >= 0:
-        return (10 ** q).bit_length() - 1
-    return -(10 ** -q).bit_length()  # 10^-q is no power of two
-
-
 def entry(q):
-    k = floor_log2_pow10(q)
-    shift = 127 - k
-    num, den = 10 ** max(q, 0), 10 ** max(-q, 0)
-    if shift >= 0:
-        num <<= shift
-    else:
-        den <<= -shift
-    v, r = divmod(num, den)
+    v, r, _, k = tablegen.pow10_scaled(q)
     tablegen.check(1 << 127 <= v < 1 << 128, f"10^{q} normalised to 128 bits")
     return v, k, r == 0
 

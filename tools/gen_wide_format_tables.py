@@ -45,22 +45,10 @@ def floor_log10_pow2(e):
     return (e * LOG10_2_NUM) >> LOG10_2_SHIFT
 
 
-def floor_log2_pow10(q):
-    if q >= 0:
-        return (10 ** q).bit_length() - 1
-    return -(10 ** -q).bit_length()  # 10^-q is no power of two
-
-
 def pow10_entry(h):
     q = SPLIT * h
-    e = floor_log2_pow10(q)
-    shift = 127 - e
-    num, den = 10 ** max(q, 0), 10 ** max(-q, 0)
-    if shift >= 0:
-        num <<= shift
-    else:
-        den <<= -shift
-    v, r = divmod(num, den)
+    v, r, den, e = tablegen.pow10_scaled(q)
+    num = v * den + r
     if 2 * r >= den:  # nearest; an exact half cannot occur (den is even only when exact)
         check(2 * r != den, f"10^{q}: no tie")
         v += 1

@@ -39,6 +39,20 @@ def floor_log10(r):
     return k
 
 
+def pow10_scaled(q, bits=128):
+    """10^q scaled into [2^(bits-1), 2^bits): with E = floor(log2 10^q), the quotient v,
+    remainder r and divisor d of 10^q * 2^(bits-1-E) = v + r/d, and E. Exact integers."""
+    e = floor_log2(Fraction(10) ** q)
+    shift = bits - 1 - e
+    num, den = 10 ** max(q, 0), 10 ** max(-q, 0)
+    if shift >= 0:
+        num <<= shift
+    else:
+        den <<= -shift
+    v, r = divmod(num, den)
+    return v, r, den, e
+
+
 def check(cond, what):
     if not cond:
         sys.exit(f"table rule violated: {what}")
