@@ -78,10 +78,10 @@
 
 /* The library's version: major * 10000 + minor * 100 + patch, and as text. */
 #define NUMTEXT_VERSION_MAJOR 1
-#define NUMTEXT_VERSION_MINOR 1
+#define NUMTEXT_VERSION_MINOR 2
 #define NUMTEXT_VERSION_PATCH 0
-#define NUMTEXT_VERSION 10100
-#define NUMTEXT_VERSION_STRING "1.1.0"
+#define NUMTEXT_VERSION 10200
+#define NUMTEXT_VERSION_STRING "1.2.0"
 
 /*
  * Buffer sizes: the bytes a buffer needs for the longest text of a family and its

@@ -20,11 +20,11 @@ p="$work/prefix"
 
 # Layout: the library with its SONAME links, the runtime, the two public headers.
 [ "$(readlink "$p/lib/libnumtext.so")" = libnumtext.so.1 ] || fail "lib/libnumtext.so -> libnumtext.so.1"
-[ "$(readlink "$p/lib/libnumtext.so.1")" = libnumtext.so.1.1.0 ] || fail "lib/libnumtext.so.1 -> libnumtext.so.1.1.0"
-[ -f "$p/lib/libnumtext.so.1.1.0" ] && [ ! -L "$p/lib/libnumtext.so.1.1.0" ] || fail "lib/libnumtext.so.1.1.0"
+[ "$(readlink "$p/lib/libnumtext.so.1")" = libnumtext.so.1.2.0 ] || fail "lib/libnumtext.so.1 -> libnumtext.so.1.2.0"
+[ -f "$p/lib/libnumtext.so.1.2.0" ] && [ ! -L "$p/lib/libnumtext.so.1.2.0" ] || fail "lib/libnumtext.so.1.2.0"
 [ -f "$p/lib/liborvlc.so.5" ] || fail "lib/liborvlc.so.5 missing"
-readelf -d "$p/lib/libnumtext.so.1.1.0" | grep -q 'SONAME.*\[libnumtext.so.1\]' || fail "SONAME"
-readelf -d "$p/lib/libnumtext.so.1.1.0" | grep -q 'NEEDED.*\[liborvlc.so.5\]' || fail "NEEDED liborvlc.so.5"
+readelf -d "$p/lib/libnumtext.so.1.2.0" | grep -q 'SONAME.*\[libnumtext.so.1\]' || fail "SONAME"
+readelf -d "$p/lib/libnumtext.so.1.2.0" | grep -q 'NEEDED.*\[liborvlc.so.5\]' || fail "NEEDED liborvlc.so.5"
 headers=$(cd "$p/include" && find . -type f | sort)
 [ "$headers" = "$(printf './numtext.h\n./numtext.hpp')" ] ||
   fail "installed headers: $headers (only numtext.h and numtext.hpp belong there)"

@@ -63,7 +63,7 @@ The help of the tool and of each command lists only the families the library has
   Exit status: 0 on success; 1 when --compare found a difference or a call wrote
   past its capacity; 2 for a bad option or value.
   $ numtext --version
-  numtext 1.1.0
+  numtext 1.2.0
   $ numtext parse --help
   Usage: numtext parse [OPTION]... [TEXT]...
   Reads each TEXT, or each line of standard input when no TEXT is given, with
