@@ -500,6 +500,31 @@ NCV_ALWAYS_INLINE int32_t put_zero_text(char* out, conversion c, int32_t p) {
   return len;
 }
 
+// The exponential layout written in place, without the digit scratch and its copy
+// (whose 16-byte loads of 8-byte stores cannot be forwarded): for the n = high_digits +
+// low_digits digits of a cut below I1 (high_digits 18 or 19, low_digits >= 1) and no
+// carry, into a buffer that holds the text. The digits go to out + 1 .. out + n; the
+// first then moves before the point. put_number's stores start at most 19 - 18 bytes
+// before out + 1 for the 18 or 19 high digits and at least 18 + 1 - 8 bytes after it
+// for the low ones, so none leaves the text. The general style takes this layout only
+// for an exponential text whose last digit is nonzero (no trailing zeros to drop, so
+// no digit stored past the text).
+template <conversion c>
+NCV_ALWAYS_INLINE bool direct_scientific(bool direct, const rounded& r, int32_t p) {
+  if (c == conversion::fixed || !direct || r.zero || r.carry || r.low_digits == 0) return false;
+  if (c == conversion::exponential) return true;
+  return (r.x < -4 || r.x >= p) && r.low % 10 != 0;
+}
+
+NCV_ALWAYS_INLINE int32_t put_scientific_direct(char* out, const rounded& r) {
+  int32_t n = r.high_digits + r.low_digits;
+  put_number(out + 1 + r.high_digits, r.low, r.low_digits);
+  put_number(out + 1, r.high, r.high_digits);
+  out[0] = out[1];
+  out[1] = '.';
+  return 1 + n + put_wide_exponent(out + 1 + n, r.x);
+}
+
 // The longest text of the road: a sign, "0." and 64 decimals (the fixed style below 1);
 // the other styles' texts are shorter (42 bytes at most: "-d." with 33 decimals and
 // "e-4951").
@@ -538,7 +563,9 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
   out[0] = '-';
   out += v.negative;
   int32_t len;
-  if (__builtin_expect(v.kind == wide_value::finite, 1)) {
+  if (__builtin_expect(v.kind == wide_value::finite, 1) && direct_scientific<c>(direct, r, p)) {
+    len = put_scientific_direct(out, r);
+  } else if (__builtin_expect(v.kind == wide_value::finite, 1)) {
     char digits[64 + lead_slack];
     char* d = digits + lead_slack;
     if (r.zero) {
