@@ -285,31 +285,55 @@ bool short_fixed(const binary_value& v, int32_t p, char* text, int32_t& length) 
   return true;
 }
 
-// The fixed text of an integer m x 2^e below 2^tabled_integer_bits into a buffer that
-// holds it and its zero byte: nothing to round, the chunks of the table's product
-// straight into the buffer, then the point and p zeros. Returns false (nothing
-// written) for any other value or capacity.
-bool fixed_integer_direct(char* buf, size_t cap, const binary_value& v, int32_t p, int32_t& length) {
+// The fixed text of an integer m x 2^e below 2^tabled_integer_bits: nothing to round,
+// the chunks of the table's product, then the point and p zeros; straight into a
+// buffer that holds the text and its zero byte, else through the discipline's writer,
+// which keeps the bytes the exact road's writer would. Returns false (nothing written)
+// for any other value or a text longer than INT_MAX.
+template <discipline D>
+bool fixed_integer(char* buf, size_t cap, const binary_value& v, int32_t p, int32_t& length) {
   if (v.e < 0 || v.m == 0 || v.e + 64 - __builtin_clzll(v.m) > exact_digits::tabled_integer_bits) return false;
   uint64_t chunks[exact_digits::tabled_integer_chunks];
   int count = exact_digits::tabled_chunks(v.m, v.e, chunks);
   int lead = exact_digits::decimal_length(chunks[count - 1]);
   int64_t len = int64_t(v.negative) + lead + int64_t(exact_digits::chunk_digits) * (count - 1) + (p > 0 ? 1 + int64_t(p) : 0);
-  if (len > INT_MAX || cap <= size_t(len)) return false;
-  direct_writer w(buf);
-  if (v.negative) w.put('-');
+  if (len > INT_MAX) return false;
+  length = int32_t(len);
   char first[exact_digits::chunk_digits];
   exact_digits::put_chunk(first, chunks[count - 1]);
+  if (cap > size_t(len)) {
+    direct_writer w(buf);
+    if (v.negative) w.put('-');
+    w.put_run(first + exact_digits::chunk_digits - lead, size_t(lead));
+    char* q = w.position();
+    for (int i = count - 2; i >= 0; --i, q += exact_digits::chunk_digits) exact_digits::put_chunk(q, chunks[i]);
+    w.skip_to(q);
+    if (p > 0) {
+      w.put('.');
+      w.put_repeat('0', size_t(p));
+    }
+    w.finish();
+    return true;
+  }
+  writer<D> w(buf, cap);
+  if (v.negative) w.put('-');
   w.put_run(first + exact_digits::chunk_digits - lead, size_t(lead));
-  char* q = w.position();
-  for (int i = count - 2; i >= 0; --i, q += exact_digits::chunk_digits) exact_digits::put_chunk(q, chunks[i]);
-  w.skip_to(q);
+  int i = count - 2;
+  // put_chunk stores exactly 19 bytes
+  for (; i >= 0 && w.room() >= size_t(exact_digits::chunk_digits); --i) {
+    exact_digits::put_chunk(w.pos(), chunks[i]);
+    w.advance(exact_digits::chunk_digits);
+  }
+  if (i >= 0) {
+    char digits[exact_digits::chunk_digits];
+    exact_digits::put_chunk(digits, chunks[i]);
+    w.put_run(digits, sizeof digits);
+  }
   if (p > 0) {
     w.put('.');
     w.put_repeat('0', size_t(p));
   }
   w.finish();
-  length = int32_t(len);
   return true;
 }
 
@@ -454,7 +478,7 @@ int32_t delegate_print(char* buf, size_t cap, conversion c, int32_t precision, V
   if (k != kind::finite) return put_special<D>(buf, cap, v.negative, k == kind::nan);
   char text[72];  // the longest short text (41 bytes) and the digit stores' overrun
   int32_t length;
-  if (c == conversion::fixed && fixed_integer_direct(buf, cap, v, precision < 0 ? 6 : precision, length))
+  if (c == conversion::fixed && fixed_integer<D>(buf, cap, v, precision < 0 ? 6 : precision, length))
     return length;
   if (c == conversion::fixed && short_fixed(v, precision < 0 ? 6 : precision, text, length)) {
     if (cap > size_t(length)) {

@@ -112,24 +112,53 @@ uint64_t divide_chunk(big& r, const big& d, bool scale);
 // 2^(32 i), i = e / 32, least significant chunk first; returns the chunks, the top one
 // nonzero. x = m x 2^(e mod 32) < 2^96 is x1 x 10^19 + x0 with x1 < 2^96 / 10^19, so
 // each column x0 P[j] + x1 P[j-1] + carry stays below 5.5 x 10^18 x 2^64 and its
-// division by 10^19 fits one 128-by-64-bit instruction (obligation 5).
+// quotient by 10^19 fits 64 bits (obligation 5).
 inline constexpr int tabled_integer_bits = pow2_table_step * (pow2_table_entries - 1) + 64;
 inline constexpr int tabled_integer_chunks = 60;  // 2^1088 < 10^(19 x 60)
+
+// (hi x 2^64 + lo) / 10^19 for hi < 10^19 (so the quotient fits 64 bits) by Moller and
+// Granlund's division by an invariant integer ("Improved division by invariant
+// integers", IEEE Trans. Computers 60(2), 2011, algorithm 4): 10^19 >= 2^63 is already
+// normalised, v = floor((2^128 - 1) / 10^19) - 2^64 its reciprocal. The estimate
+// q = floor((v hi + (hi, lo)) / 2^64) + 1 is at most one above the quotient and at most
+// one below it after the first correction (the paper's theorem 2; the second correction
+// is rare). Both corrections are selects: a divq costs 40 to 90 cycles of latency on
+// the x86-64 cores we target, this about a dozen. Checked against the 128-bit division
+// at the edges of its domain and on random operands by tests/float_format/layout_test.
+struct chunk_division {
+  uint64_t quotient, remainder;
+};
+inline constexpr uint64_t chunk_base_reciprocal =
+    uint64_t(~(unsigned __int128)0 / chunk_base - ((unsigned __int128)1 << 64));
+NCV_ALWAYS_INLINE constexpr chunk_division divide_by_chunk_base(uint64_t hi, uint64_t lo) {
+  unsigned __int128 e = (unsigned __int128)chunk_base_reciprocal * hi + (((unsigned __int128)hi << 64) | lo);
+  uint64_t q = uint64_t(e >> 64) + 1, q0 = uint64_t(e);
+  uint64_t r = lo - q * chunk_base;
+  bool over = r > q0;
+  q -= over;
+  r += over ? chunk_base : 0;
+  bool under = r >= chunk_base;
+  q += under;
+  r -= under ? chunk_base : 0;
+  return {q, r};
+}
 
 NCV_ALWAYS_INLINE int tabled_chunks(uint64_t m, int32_t e, uint64_t* chunks) {
   int i = e / pow2_table_step;
   const uint64_t* p = __exact_format_pow2_tbl + __exact_format_pow2_offsets[i];
   int n = __exact_format_pow2_offsets[i + 1] - __exact_format_pow2_offsets[i];
   unsigned __int128 x = (unsigned __int128)m << (e % pow2_table_step);
-  uint64_t x1 = uint64_t(x / chunk_base), x0 = uint64_t(x - (unsigned __int128)x1 * chunk_base);
+  // x < 2^96: its top limb is below 2^32 < 10^19
+  chunk_division split = divide_by_chunk_base(uint64_t(x >> 64), uint64_t(x));
+  uint64_t x1 = split.quotient, x0 = split.remainder;
   uint64_t carry = 0, previous = 0;
   for (int j = 0; j <= n; ++j) {
     uint64_t pj = j < n ? p[j] : 0;
     unsigned __int128 column = (unsigned __int128)x0 * pj + (unsigned __int128)x1 * previous + carry;
-    uint64_t hi = uint64_t(column >> 64), lo = uint64_t(column), q, r;
-    __asm__("divq %[d]" : "=a"(q), "=d"(r) : "0"(lo), "1"(hi), [d] "r"(chunk_base) : "cc");
-    chunks[j] = r;
-    carry = q;
+    // column < 5.5 x 10^18 x 2^64: its top limb is below 10^19 (obligation 5)
+    chunk_division c = divide_by_chunk_base(uint64_t(column >> 64), uint64_t(column));
+    chunks[j] = c.remainder;
+    carry = c.quotient;
     previous = pj;
   }
   chunks[n + 1] = carry;

@@ -500,6 +500,37 @@ NCV_ALWAYS_INLINE int32_t put_zero_text(char* out, conversion c, int32_t p) {
   return len;
 }
 
+// The exponential layout written in place, without the digit scratch and its copy
+// (whose 16-byte loads of 8-byte stores cannot be forwarded), for n >= 2 rounded digits
+// without a carry into a buffer that holds the text. The digits go to out + 1 ..
+// out + n; the first then moves before the point. put_number(q, v, count) stores from
+// q + count - 8 (count <= 8), q + count - 16 (9 to 16) or q + count - 19 (17 to 19) on,
+// so with q = out + 1 no store leaves the text when the high part alone has 7, 8, 15,
+// 16, 18 or 19 digits, or when a low part follows the 18 or 19 high digits (its stores
+// start after out + 1 + 18 + 1 - 8; the high part's, written after them, overwrite what
+// spilt below). The general style takes this layout only for an exponential text whose
+// last digit is nonzero (no trailing zeros to drop, so no digit stored past the text).
+constexpr bool high_part_in_place(int32_t count) {
+  return count == 7 || count == 8 || count == 15 || count == 16 || count == 18 || count == 19;
+}
+
+template <conversion c>
+NCV_ALWAYS_INLINE bool direct_scientific(bool direct, const rounded& r, int32_t p) {
+  if (c == conversion::fixed || !direct || r.zero || r.carry) return false;
+  if (r.low_digits == 0 && !high_part_in_place(r.high_digits)) return false;
+  if (c == conversion::exponential) return true;
+  return (r.x < -4 || r.x >= p) && (r.low_digits > 0 ? r.low : r.high) % 10 != 0;
+}
+
+NCV_ALWAYS_INLINE int32_t put_scientific_direct(char* out, const rounded& r) {
+  int32_t n = r.high_digits + r.low_digits;
+  if (r.low_digits > 0) put_number(out + 1 + r.high_digits, r.low, r.low_digits);
+  put_number(out + 1, r.high, r.high_digits);
+  out[0] = out[1];
+  out[1] = '.';
+  return 1 + n + put_wide_exponent(out + 1 + n, r.x);
+}
+
 // The longest text of the road: a sign, "0." and 64 decimals (the fixed style below 1);
 // the other styles' texts are shorter (42 bytes at most: "-d." with 33 decimals and
 // "e-4951").
@@ -538,7 +569,9 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
   out[0] = '-';
   out += v.negative;
   int32_t len;
-  if (__builtin_expect(v.kind == wide_value::finite, 1)) {
+  if (__builtin_expect(v.kind == wide_value::finite, 1) && direct_scientific<c>(direct, r, p)) {
+    len = put_scientific_direct(out, r);
+  } else if (__builtin_expect(v.kind == wide_value::finite, 1)) {
     char digits[64 + lead_slack];
     char* d = digits + lead_slack;
     if (r.zero) {

@@ -12,6 +12,7 @@
 
 #include "common/exponent_logs.h"
 #include "float_format/decimal_layout.h"
+#include "float_format/exact_decimal.h"
 #include "support/random.h"
 
 namespace {
@@ -41,6 +42,34 @@ TEST(FloatLayout, EightDigitsOfEveryValue) {
     ASSERT_EQ(both.hi, w) << n;
   }
   for (uint32_t n = 0; n < 100; ++n) EXPECT_EQ(digits_text(ncv::two_digits(n), 2), std::to_string(100 + n).substr(1));
+}
+
+// The exact road's division by 10^19 against the 128-bit division: every pairing of the
+// top limb's edges (0, 1, 2^32 - 1, 10^19 - 1) with the low limb's, then dividends just
+// beside a multiple of 10^19 (where a one-off quotient would show) and random ones.
+TEST(FloatLayout, DivisionByTenToTheNineteen) {
+  constexpr uint64_t d = ncv::exact_digits::chunk_base;
+  auto check = [](uint64_t hi, uint64_t lo) {
+    unsigned __int128 u = ((unsigned __int128)hi << 64) | lo;
+    ncv::exact_digits::chunk_division got = ncv::exact_digits::divide_by_chunk_base(hi, lo);
+    ASSERT_EQ(got.quotient, uint64_t(u / d)) << hi << " " << lo;
+    ASSERT_EQ(got.remainder, uint64_t(u % d)) << hi << " " << lo;
+  };
+  const uint64_t edges[] = {0, 1, 2, 0xffffffffu, 1ull << 32, d / 2, d - 2, d - 1, d, d + 1, ~0ull - 1, ~0ull};
+  for (uint64_t hi : edges) {
+    if (hi >= d) continue;
+    for (uint64_t lo : edges) check(hi, lo);
+  }
+  test::rng r(23);
+  const uint64_t n = test::scaled(2000000);
+  for (uint64_t i = 0; i < n; ++i) {
+    uint64_t q = r.bits(), rest = r.range(0, 3);
+    uint64_t rem = rest == 0 ? 0 : rest == 1 ? d - 1 : rest == 2 ? r.range(0, 5) : d - 1 - r.range(0, 5);
+    unsigned __int128 u = (unsigned __int128)q * d + rem;
+    check(uint64_t(u >> 64), uint64_t(u));
+    check(r.range(0, d - 1), r.bits());
+    check(r.bits() >> r.range(1, 63), r.bits());
+  }
 }
 
 // Characters of a digit string from an offset, as the layout reads them.
