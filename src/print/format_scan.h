@@ -31,7 +31,9 @@ enum flag : uint8_t {
   zero = 16,    // '0'
 };
 
-enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l };
+// `bare` is no length on a conversion without flags, width or precision ("%d", "%x"),
+// which the scanner recognises in one step and the printer writes without a frame.
+enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare };
 
 // A width or precision read from the arguments, and an absent precision.
 inline constexpr int32_t from_argument = -2;
@@ -86,7 +88,7 @@ inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
       s->flags = 0;
       s->width = 0;
       s->precision = absent;
-      s->len = length::none;
+      s->len = length::bare;
       s->conversion = *p;
       return p + 1;
     default:
