@@ -31,9 +31,10 @@ enum flag : uint8_t {
   zero = 16,    // '0'
 };
 
-// `bare` is no length on a conversion without flags, width or precision ("%d", "%x"),
-// which the scanner recognises in one step and the printer writes without a frame.
-enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare };
+// On an integer conversion without flags, width or precision, which the printer writes
+// without a frame: `bare` is no length ("%d", "%x"), `bare_wide` one of the 64-bit
+// lengths l ll q j z t L ("%lld", "%lu").
+enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare, bare_wide };
 
 // A width or precision read from the arguments, and an absent precision.
 inline constexpr int32_t from_argument = -2;
@@ -148,6 +149,7 @@ inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
   s->conversion = c;
   switch (c) {
     case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+      if (flags == 0 && s->width == 0 && s->precision == absent && len >= length::l) s->len = length::bare_wide;
       return p + 1;
     case 'c': case 's': case 'p':
       return len == length::none ? p + 1 : nullptr;

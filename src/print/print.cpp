@@ -81,6 +81,7 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const spec& s, va_list& args, directio
     case 'i':
       switch (s.len) {
         case length::bare: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return true;
+        case length::bare_wide: plain_signed<uint64_t>(out, uint64_t(va_arg(args, long long))); return true;
         case length::none: signed_conversion<uint32_t>(out, f, uint32_t(va_arg(args, int))); return true;
         case length::hh: signed_conversion<uint32_t>(out, f, uint32_t(int(static_cast<signed char>(va_arg(args, int))))); return true;
         case length::h: signed_conversion<uint32_t>(out, f, uint32_t(int(static_cast<short>(va_arg(args, int))))); return true;
@@ -92,6 +93,7 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const spec& s, va_list& args, directio
     case 'X':
       switch (s.len) {
         case length::bare: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), s.conversion); return true;
+        case length::bare_wide: plain_unsigned<uint64_t>(out, va_arg(args, unsigned long long), s.conversion); return true;
         case length::none: unsigned_conversion<uint32_t>(out, f, va_arg(args, unsigned), s.conversion); return true;
         case length::hh: unsigned_conversion<uint32_t>(out, f, static_cast<unsigned char>(va_arg(args, unsigned)), s.conversion); return true;
         case length::h: unsigned_conversion<uint32_t>(out, f, static_cast<unsigned short>(va_arg(args, unsigned)), s.conversion); return true;
