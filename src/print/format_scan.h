@@ -110,7 +110,9 @@ inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
       break;
   }
   uint8_t flags = 0;
-  for (;; ++p) {
+  // the flag characters ' ' '#' '+' '-' '0' lie in [' ', '0']: a width, '.', a length or
+  // a conversion after the '%' leaves at once
+  for (; uint8_t(*p - ' ') <= '0' - ' '; ++p) {
     switch (*p) {
       case '-': flags |= left; continue;
       case '+': flags |= plus; continue;
