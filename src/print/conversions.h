@@ -124,6 +124,38 @@ NCV_ALWAYS_INLINE void unsigned_conversion(sink& out, const field& f, U m, char 
   }
 }
 
+// The same conversions for a field without flags, width or precision: the sign and
+// the digits, with none of the frame's padding arithmetic.
+template <class U>
+NCV_ALWAYS_INLINE void plain_signed(sink& out, U bits) {
+  using S = std::make_signed_t<U>;
+  bool negative = S(bits) < 0;
+  U m = negative ? U(U(0) - bits) : bits;
+  int32_t digits = digit_count<10>(m);
+  size_t len = size_t(digits) + negative;
+  if (!out.fits(len)) return;
+  out.text(len, [&](char* p) NCV_LAMBDA_INLINE {
+    p[0] = '-';
+    put_decimal(p + negative, m, digits);
+  });
+}
+
+template <unsigned Radix, class U>
+NCV_ALWAYS_INLINE void plain_unsigned_in(sink& out, U m, bool upper) {
+  int32_t digits = digit_count<Radix>(m);
+  if (!out.fits(uint64_t(digits))) return;
+  put_integer_digits<Radix>(out, m, digits, upper);
+}
+
+template <class U>
+NCV_ALWAYS_INLINE void plain_unsigned(sink& out, U m, char conversion) {
+  switch (conversion) {
+    case 'u': plain_unsigned_in<10>(out, m, false); return;
+    case 'o': plain_unsigned_in<8>(out, m, false); return;
+    default: plain_unsigned_in<16>(out, m, conversion == 'X'); return;
+  }
+}
+
 // ---- Strings, characters, pointers ----
 
 // The bytes of s[0..len) padded with spaces (the '0' flag does nothing).

@@ -31,7 +31,14 @@ enum flag : uint8_t {
   zero = 16,    // '0'
 };
 
-enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l };
+// On an integer conversion without flags, width or precision, which the printer writes
+// without a frame: `bare` is no length ("%d", "%x"), `bare_wide` one of the 64-bit
+// lengths l ll q j z t L ("%lld", "%lu").
+enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare, bare_wide };
+
+// What a conversion reads from the arguments and how it prints, decided by the scanner
+// so that the printer dispatches on it in one step.
+enum class kind : uint8_t { signed_integer, unsigned_integer, string, character, pointer, percent, binary64, x87 };
 
 // A width or precision read from the arguments, and an absent precision.
 inline constexpr int32_t from_argument = -2;
@@ -46,6 +53,7 @@ struct spec {
   uint8_t flags;
   length len;
   char conversion;  // '%' for "%%"
+  kind what;
 };
 
 // Up to this many conversions in one format are printed natively; a stack array of
@@ -76,24 +84,35 @@ NCV_ALWAYS_INLINE bool read_number(const char*& p, int32_t* value) {
   return true;
 }
 
+// A conversion character straight after the '%'.
+NCV_ALWAYS_INLINE const char* bare_spec(const char* p, spec* s, kind what) {
+  s->flags = 0;
+  s->width = 0;
+  s->precision = absent;
+  s->len = length::bare;
+  s->conversion = *p;
+  s->what = what;
+  return p + 1;
+}
+
 // Parses the specification after a '%' at p (p points past it) into s; returns the
 // byte after the conversion character, or nullptr when the native road does not take
 // the specification.
 inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
   // The common specification, a bare conversion ("%d", "%s", "%x"), in one step.
   switch (*p) {
-    case 'd': case 'i': case 'u': case 'x': case 'X': case 's': case 'c': case 'p': case 'o':
-      s->flags = 0;
-      s->width = 0;
-      s->precision = absent;
-      s->len = length::none;
-      s->conversion = *p;
-      return p + 1;
+    case 'd': case 'i': return bare_spec(p, s, kind::signed_integer);
+    case 'u': case 'x': case 'X': case 'o': return bare_spec(p, s, kind::unsigned_integer);
+    case 's': return bare_spec(p, s, kind::string);
+    case 'c': return bare_spec(p, s, kind::character);
+    case 'p': return bare_spec(p, s, kind::pointer);
     default:
       break;
   }
   uint8_t flags = 0;
-  for (;; ++p) {
+  // the flag characters ' ' '#' '+' '-' '0' lie in [' ', '0']: a width, '.', a length or
+  // a conversion after the '%' leaves at once
+  for (; uint8_t(*p - ' ') <= '0' - ' '; ++p) {
     switch (*p) {
       case '-': flags |= left; continue;
       case '+': flags |= plus; continue;
@@ -145,13 +164,28 @@ inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
   char c = *p;
   s->conversion = c;
   switch (c) {
-    case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+    case 'd': case 'i':
+      s->what = kind::signed_integer;
+      if (flags == 0 && s->width == 0 && s->precision == absent && len >= length::l) s->len = length::bare_wide;
+      return p + 1;
+    case 'u': case 'o': case 'x': case 'X':
+      s->what = kind::unsigned_integer;
+      if (flags == 0 && s->width == 0 && s->precision == absent && len >= length::l) s->len = length::bare_wide;
       return p + 1;
     case 'c': case 's': case 'p':
+      s->what = c == 's' ? kind::string : c == 'c' ? kind::character : kind::pointer;
       return len == length::none ? p + 1 : nullptr;
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
       *is_float = true;
-      if (len == length::none || len == length::l || len == length::ll || len == length::big_l) return p + 1;
+      // double with none or l; long double with L, q and ll, as glibc reads them
+      if (len == length::none || len == length::l) {
+        s->what = kind::binary64;
+        return p + 1;
+      }
+      if (len == length::ll || len == length::big_l) {
+        s->what = kind::x87;
+        return p + 1;
+      }
       return nullptr;
     default:
       return nullptr;
@@ -176,7 +210,7 @@ inline scanned scan_format(const char* format, spec* specs) {
     s->literal_len = size_t(p - run);
     ++p;
     if (*p == '%') {
-      *s = spec{s->literal, s->literal_len, 0, absent, 0, length::none, '%'};
+      *s = spec{s->literal, s->literal_len, 0, absent, 0, length::none, '%', kind::percent};
       ++p;
     } else {
       p = parse_spec(p, s, &r.has_float);

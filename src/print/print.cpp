@@ -76,32 +76,31 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const spec& s, va_list& args, directio
     int p = va_arg(args, int);
     f.precision = p < 0 ? absent : p;
   }
-  switch (s.conversion) {
-    case 'd':
-    case 'i':
+  switch (s.what) {
+    case kind::signed_integer:
       switch (s.len) {
+        case length::bare: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return true;
+        case length::bare_wide: plain_signed<uint64_t>(out, uint64_t(va_arg(args, long long))); return true;
         case length::none: signed_conversion<uint32_t>(out, f, uint32_t(va_arg(args, int))); return true;
         case length::hh: signed_conversion<uint32_t>(out, f, uint32_t(int(static_cast<signed char>(va_arg(args, int))))); return true;
         case length::h: signed_conversion<uint32_t>(out, f, uint32_t(int(static_cast<short>(va_arg(args, int))))); return true;
         default: signed_conversion<uint64_t>(out, f, uint64_t(va_arg(args, long long))); return true;
       }
-    case 'u':
-    case 'o':
-    case 'x':
-    case 'X':
+    case kind::unsigned_integer:
       switch (s.len) {
+        case length::bare: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), s.conversion); return true;
+        case length::bare_wide: plain_unsigned<uint64_t>(out, va_arg(args, unsigned long long), s.conversion); return true;
         case length::none: unsigned_conversion<uint32_t>(out, f, va_arg(args, unsigned), s.conversion); return true;
         case length::hh: unsigned_conversion<uint32_t>(out, f, static_cast<unsigned char>(va_arg(args, unsigned)), s.conversion); return true;
         case length::h: unsigned_conversion<uint32_t>(out, f, static_cast<unsigned short>(va_arg(args, unsigned)), s.conversion); return true;
         default: unsigned_conversion<uint64_t>(out, f, va_arg(args, unsigned long long), s.conversion); return true;
       }
-    case 's': string_conversion(out, f, va_arg(args, const char*)); return true;
-    case 'c': char_conversion(out, f, va_arg(args, int)); return true;
-    case 'p': pointer_conversion(out, f, va_arg(args, const void*)); return true;
-    case '%': out.put('%'); return true;
-    default:
-      if (s.len == length::none || s.len == length::l) return double_conversion(out, f, s.conversion, va_arg(args, double), dir);
-      return long_double_conversion(out, f, s.conversion, va_arg(args, long double), dir);
+    case kind::string: string_conversion(out, f, va_arg(args, const char*)); return true;
+    case kind::character: char_conversion(out, f, va_arg(args, int)); return true;
+    case kind::pointer: pointer_conversion(out, f, va_arg(args, const void*)); return true;
+    case kind::percent: out.put('%'); return true;
+    case kind::binary64: return double_conversion(out, f, s.conversion, va_arg(args, double), dir);
+    default: return long_double_conversion(out, f, s.conversion, va_arg(args, long double), dir);
   }
 }
 
