@@ -385,11 +385,13 @@ def compact(medians):
             times = medians[(family, g)]
             if "numtext" not in times:
                 continue
-            peer = min((c for c in times if is_peer(c)), key=lambda c: times[c])
+            peers = [c for c in times if is_peer(c)]
+            peer = min(peers, key=lambda c: times[c]) if peers else None
+            peer_cell = f"{ref_name(family, peer)}, {times[peer]:.1f}" if peer else "(none)"
             evaluation = evaluate(family, g, "numtext", times)
             met = ("yes" if met_all(evaluation) else "no") if evaluation else "(none)"
             out.append(f"| {title} | {INPUTS.get(g, g)} | {times['numtext']:.1f} | {times.get('libc', 0):.1f} | "
-                       f"{ref_name(family, peer)}, {times[peer]:.1f} | {met} |")
+                       f"{peer_cell} | {met} |")
     return "\n".join(out) + "\n"
 
 
