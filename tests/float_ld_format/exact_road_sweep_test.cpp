@@ -18,6 +18,7 @@
 #include "numtext.h"
 #include "support/random.h"
 #include "support/rounding.h"
+#include "support/x87.h"
 
 namespace {
 
@@ -57,16 +58,6 @@ bool agrees(sweep_buffers& b, const F (&names)[2][3], const char* format, int st
   return true;
 }
 
-long double extended(bool negative, unsigned field, uint64_t significand) {
-  unsigned char bytes[sizeof(long double)] = {};
-  memcpy(bytes, &significand, 8);
-  uint16_t top = uint16_t((negative ? 0x8000u : 0u) | field);
-  memcpy(bytes + 8, &top, 2);
-  long double v;
-  memcpy(&v, bytes, sizeof v);
-  return v;
-}
-
 TEST(ExactRoadSweep, RandomPatterns) {
   NUMTEXT_SEED_TRACE();
   const uint64_t per_thread = test::scaled(5000000);
@@ -93,7 +84,7 @@ TEST(ExactRoadSweep, RandomPatterns) {
           if (style == 2 && field > 16383 + 2000) field -= 8000;  // libc's longest fixed texts are slow
           uint64_t sig = g.chance(50) ? g.bits() : g.bits_of_random_length();
           sig = field == 0 ? sig & ~(uint64_t(1) << 63) : sig | uint64_t(1) << 63;
-          ok = agrees(b, ld_names, ld_formats[style], style, p, extended(g.chance(50), field, sig), why);
+          ok = agrees(b, ld_names, ld_formats[style], style, p, test::x87_value(g.chance(50), field, sig), why);
         }
         if (!ok && failures.fetch_add(1) == 0) reasons[size_t(t)] = why;
       }

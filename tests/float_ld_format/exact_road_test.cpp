@@ -19,6 +19,7 @@
 
 #include "format_check.h"
 #include "numtext.h"
+#include "support/x87.h"
 #include "support/random.h"
 
 namespace {
@@ -50,16 +51,6 @@ const function<double> d_functions[] = {
     {__NCV_d_to_str_e, discipline::copy, "%.*e", 'e'},
     {__NCV_d_to_str_f, discipline::copy, "%.*f", 'f'},
 };
-
-long double extended(bool negative, unsigned exponent, uint64_t significand) {
-  unsigned char bytes[sizeof(long double)] = {};
-  memcpy(bytes, &significand, 8);
-  uint16_t top = uint16_t((negative ? 0x8000u : 0u) | (exponent & 0x7fffu));
-  memcpy(bytes + 8, &top, 2);
-  long double v;
-  memcpy(&v, bytes, sizeof v);
-  return v;
-}
 
 double from_bits(uint64_t b) {
   double v;
@@ -105,7 +96,7 @@ long double extended_with_field(test::rng& g, unsigned field) {
   uint64_t sig = g.bits_of_random_length() | (g.chance(50) ? g.bits() : 0);
   sig = field == 0 ? sig & ~(uint64_t(1) << 63) : sig | uint64_t(1) << 63;
   if (sig == 0) sig = 1;
-  return extended(g.chance(50), field, sig);
+  return test::x87_value(g.chance(50), field, sig);
 }
 
 // Every exponent field of the double, every style and direction, a random precision
@@ -148,11 +139,11 @@ TEST(ExactRoad, EveryPrecisionToSixty) {
                             0x1p63, -0x1.fffffffffffffp62, 0x1.fffffffffffffp63, 0x1p64, 9999999999999998976.0,
                             1e19, 0x1.8p-127, 0x1.fffffffffffffp-128, 0x1p-128};
   const long double longs[] = {0.0L, -0.0L, 1.0L, 0.1L, -2.5L, 1e-5L, 9.5L, 0.95L, 1e22L, 1e4000L, -1e-4000L,
-                               extended(false, 0, 1), extended(false, 1, uint64_t(1) << 63), 0.5L, 1.5L,
-                               extended(false, 16383 + 63, ~uint64_t(0)), extended(true, 16383 + 62, ~uint64_t(0)),
-                               extended(false, 16383 + 63, uint64_t(1) << 63), extended(false, 16383 + 64, uint64_t(1) << 63),
-                               extended(false, 16383 - 64, ~uint64_t(0)), extended(false, 16383 - 127, ~uint64_t(0) - 1),
-                               extended(false, 16383 - 128, ~uint64_t(0)), 9999999999999999999.5L};
+                               test::x87_value(false, 0, 1), test::x87_value(false, 1, uint64_t(1) << 63), 0.5L, 1.5L,
+                               test::x87_value(false, 16383 + 63, ~uint64_t(0)), test::x87_value(true, 16383 + 62, ~uint64_t(0)),
+                               test::x87_value(false, 16383 + 63, uint64_t(1) << 63), test::x87_value(false, 16383 + 64, uint64_t(1) << 63),
+                               test::x87_value(false, 16383 - 64, ~uint64_t(0)), test::x87_value(false, 16383 - 127, ~uint64_t(0) - 1),
+                               test::x87_value(false, 16383 - 128, ~uint64_t(0)), 9999999999999999999.5L};
   for (int32_t p = 0; p <= 60; ++p) {
     for (double v : doubles) check_all(d_functions, v, p, p % 20 == 0);
     for (long double v : longs) check_all(ld_functions, v, p, p % 20 == 0);
@@ -191,9 +182,9 @@ TEST(ExactRoad, TiesAtTheCut) {
     uint64_t m = g.bits() | 1;
     unsigned field = unsigned(16383 + 63 - j);  // m x 2^-j with m's top bit set
     if (j > 16383 + 62) continue;
-    long double v = extended(g.chance(50), field, m | uint64_t(1) << 63);
-    long double around[] = {v, extended(v < 0, field, (m | uint64_t(1) << 63) - 1),
-                            extended(v < 0, field, (m | uint64_t(1) << 63) + 1)};
+    long double v = test::x87_value(g.chance(50), field, m | uint64_t(1) << 63);
+    long double around[] = {v, test::x87_value(v < 0, field, (m | uint64_t(1) << 63) - 1),
+                            test::x87_value(v < 0, field, (m | uint64_t(1) << 63) + 1)};
     std::string exact = fmtcheck::libc_text("%.*Le", 12000, v);
     size_t last = exact.find_last_not_of('0', exact.find('e') - 1);
     int32_t significant = int32_t(last - (v < 0 ? 2 : 1));
@@ -247,10 +238,10 @@ TEST(ExactRoad, LargePrecisionsAndLongestTexts) {
     check_all(d_functions, 0x1p-1074, p, true);
     check_all(d_functions, -1.0 / 3, p, true);
     check_all(ld_functions, -0.1L, p, true);
-    check_all(ld_functions, extended(false, 16383 + 200, 0xfedcba9876543211), p, p < 20000);
+    check_all(ld_functions, test::x87_value(false, 16383 + 200, 0xfedcba9876543211), p, p < 20000);
   }
-  long double tiny = extended(false, 0, 1), most = extended(true, 1, ~uint64_t(0));
-  long double largest = extended(false, 0x7ffe, ~uint64_t(0));
+  long double tiny = test::x87_value(false, 0, 1), most = test::x87_value(true, 1, ~uint64_t(0));
+  long double largest = test::x87_value(false, 0x7ffe, ~uint64_t(0));
   for (const auto& fn : ld_functions) {
     fmtcheck::scoped_rounding mode(FE_UPWARD);
     if (fn.style == 'f') {
@@ -276,14 +267,14 @@ TEST(ExactRoad, LargePrecisionsAndLongestTexts) {
 // The patterns the processor no longer makes: libc's own texts, every capacity.
 TEST(ExactRoad, NonCanonicalPatterns) {
   const long double patterns[] = {
-      extended(false, 0, uint64_t(1) << 63),                // pseudo-denormals
-      extended(true, 0, uint64_t(1) << 63 | 0x123456789),
-      extended(false, 1, 0x4000000000000000),               // unnormals
-      extended(true, 16383, 0),                             // pseudo-zero
-      extended(false, 0x7fff, 0),                           // pseudo-infinity
-      extended(true, 0x7fff, 0x4000000000000000),           // pseudo-NaN
-      extended(false, 0x7fff, uint64_t(1) << 63 | 1),       // signalling NaN
-      extended(true, 0x7fff, uint64_t(3) << 62),            // quiet NaN
+      test::x87_value(false, 0, uint64_t(1) << 63),                // pseudo-denormals
+      test::x87_value(true, 0, uint64_t(1) << 63 | 0x123456789),
+      test::x87_value(false, 1, 0x4000000000000000),               // unnormals
+      test::x87_value(true, 16383, 0),                             // pseudo-zero
+      test::x87_value(false, 0x7fff, 0),                           // pseudo-infinity
+      test::x87_value(true, 0x7fff, 0x4000000000000000),           // pseudo-NaN
+      test::x87_value(false, 0x7fff, uint64_t(1) << 63 | 1),       // signalling NaN
+      test::x87_value(true, 0x7fff, uint64_t(3) << 62),            // quiet NaN
   };
   for (long double v : patterns)
     for (int32_t p : {-1, 0, 6, 21, 300}) check_all(ld_functions, v, p, true);

@@ -11,6 +11,7 @@
 
 #include "format_check.h"
 #include "numtext.h"
+#include "support/x87.h"
 #include "support/random.h"
 
 namespace {
@@ -32,17 +33,6 @@ const ld_function ld_functions[] = {
     {__NCV_ld_to_str_e, discipline::copy, "%.*Le", "__NCV_ld_to_str_e"},
     {__NCV_ld_to_str_f, discipline::copy, "%.*Lf", "__NCV_ld_to_str_f"},
 };
-
-// An x87 extended value from its sign, 15-bit exponent field and 64-bit significand.
-long double extended(bool negative, unsigned exponent, uint64_t significand) {
-  unsigned char bytes[sizeof(long double)] = {};
-  memcpy(bytes, &significand, 8);
-  uint16_t top = uint16_t((negative ? 0x8000u : 0u) | (exponent & 0x7fffu));
-  memcpy(bytes + 8, &top, 2);
-  long double v;
-  memcpy(&v, bytes, sizeof v);
-  return v;
-}
 
 // Every function, every rounding direction, every capacity, against libc's text.
 void check_against_libc(long double v, int32_t precision) {
@@ -89,16 +79,16 @@ TEST(LongDoubleFormat, SpecialAndBoundaryValues) {
   const long double values[] = {
       0.0L, -0.0L, 1.0L, -1.5L, 0.1L, 1.25L, 2.5L, 1e-4L, 1e-5L, 123456.0L, 1e100L, -1e-4000L,
       __builtin_infl(), -__builtin_infl(), __builtin_nanl(""), -__builtin_nanl(""),
-      extended(false, 1, 1ull << 63),             // smallest normal
-      extended(false, 0, 1),                      // smallest denormal
-      extended(true, 0, (1ull << 63) - 1),        // largest denormal
-      extended(false, 16383 + 63, ~0ull),         // 2^64 - 1
-      extended(false, 16383, (1ull << 63) | 1),   // 1 + 2^-63
+      test::x87_value(false, 1, 1ull << 63),             // smallest normal
+      test::x87_value(false, 0, 1),                      // smallest denormal
+      test::x87_value(true, 0, (1ull << 63) - 1),        // largest denormal
+      test::x87_value(false, 16383 + 63, ~0ull),         // 2^64 - 1
+      test::x87_value(false, 16383, (1ull << 63) | 1),   // 1 + 2^-63
   };
   for (long double v : values)
     for (int32_t p : {-1, 0, 1, 6, 17, 18, 21, 40, 300}) check_against_libc(v, p);
   // libc takes milliseconds for the thousands of digits of these in the fixed style.
-  const long double huge[] = {extended(false, 0x7ffe, ~0ull), -1e4000L};
+  const long double huge[] = {test::x87_value(false, 0x7ffe, ~0ull), -1e4000L};
   for (long double v : huge)
     for (int32_t p : {-1, 0, 21}) check_against_libc(v, p);
 }
@@ -121,7 +111,7 @@ TEST(LongDoubleFormat, RandomExtendedValues) {
     }
     sig = exp == 0 ? sig & ~(1ull << 63) : sig | (1ull << 63);
     if (exp == 0 && sig == 0) sig = 1;
-    long double v = extended(g.chance(50), exp, sig);
+    long double v = test::x87_value(g.chance(50), exp, sig);
     check_against_libc(v, precisions[g.range(0, std::size(precisions) - 1)]);
   }
 }

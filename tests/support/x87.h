@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The x87 control word's precision field, which some programs and older runtimes set
 // to 24 or 53 bits: a guard that sets it for its lifetime and then restores the whole
-// control word, shared by the tests and the fuzz targets.
+// control word, shared by the tests and the fuzz targets; and an 80-bit pattern built
+// from its fields.
 #ifndef NUMTEXT_TEST_SUPPORT_X87_H
 #define NUMTEXT_TEST_SUPPORT_X87_H
 
 #include <stdint.h>
+#include <string.h>
 
 namespace test {
 
@@ -34,6 +36,19 @@ class x87_precision_guard {
  private:
   uint16_t saved_;
 };
+
+// The x87 extended value of a sign, a 15-bit exponent field and a 64-bit significand
+// (its integer bit included), any pattern, the non-canonical ones too; built in memory,
+// never through the x87 unit, which may change such a pattern.
+inline long double x87_value(bool negative, unsigned exponent, uint64_t significand) {
+  unsigned char bytes[sizeof(long double)] = {};
+  memcpy(bytes, &significand, 8);
+  uint16_t top = uint16_t((negative ? 0x8000u : 0u) | (exponent & 0x7fffu));
+  memcpy(bytes + 8, &top, 2);
+  long double v;
+  memcpy(&v, bytes, sizeof v);
+  return v;
+}
 
 }  // namespace test
 
