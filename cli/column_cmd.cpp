@@ -18,7 +18,7 @@ namespace {
 
 enum { opt_separator = 100, opt_join };
 
-const option_spec column_options[] = {
+const option_def column_options[] = {
     {"help", 'h', false, opt_help},         {"type", 't', true, opt_type},
     {"precision", 'p', true, opt_precision}, {"round", 'R', true, opt_round},
     {"separator", 's', true, opt_separator}, {"join", 'j', true, opt_join},

@@ -16,7 +16,7 @@ namespace {
 // Enough for any buffer a user wants to look at, small enough to allocate twice.
 constexpr uint64_t max_capacity = 1u << 24;
 
-const option_spec format_options[] = {
+const option_def format_options[] = {
     {"help", 'h', false, opt_help},          {"type", 't', true, opt_type},
     {"radix", 'r', true, opt_radix},         {"style", 's', true, opt_style},
     {"precision", 'p', true, opt_precision}, {"round", 'R', true, opt_round},

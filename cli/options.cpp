@@ -27,17 +27,17 @@ bool reads_as_negative_number(const char* a) {
 
 }  // namespace
 
-arg_scanner::arg_scanner(int argc, char** argv, std::span<const option_spec> specs)
-    : argc_(argc), argv_(argv), specs_(specs) {}
+arg_scanner::arg_scanner(int argc, char** argv, std::span<const option_def> defs)
+    : argc_(argc), argv_(argv), defs_(defs) {}
 
-const option_spec* arg_scanner::find_long(std::string_view name) const {
-  for (const option_spec& s : specs_)
+const option_def* arg_scanner::find_long(std::string_view name) const {
+  for (const option_def& s : defs_)
     if (s.long_name != nullptr && name == s.long_name) return &s;
   return nullptr;
 }
 
-const option_spec* arg_scanner::find_short(char c) const {
-  for (const option_spec& s : specs_)
+const option_def* arg_scanner::find_short(char c) const {
+  for (const option_def& s : defs_)
     if (c != 0 && s.short_name == c) return &s;
   return nullptr;
 }
@@ -46,7 +46,7 @@ arg_scanner::result arg_scanner::next(int* id, const char** val) {
   if (cluster_ != nullptr && *cluster_ != '\0') {
     current_ = std::string("-") + *cluster_;
     const char* shown = current_.c_str();
-    const option_spec* s = find_short(*cluster_++);
+    const option_def* s = find_short(*cluster_++);
     if (s == nullptr) fail("unknown option '%s' (see --help)", shown);
     *id = s->id;
     *val = nullptr;
@@ -80,7 +80,7 @@ arg_scanner::result arg_scanner::next(int* id, const char** val) {
   const char* eq = strchr(a + 2, '=');
   std::string_view name(a + 2, eq != nullptr ? static_cast<size_t>(eq - a - 2) : strlen(a + 2));
   current_.assign(a, name.size() + 2);
-  const option_spec* s = find_long(name);
+  const option_def* s = find_long(name);
   if (s == nullptr) fail("unknown option '%s' (see --help)", clipped(current_).c_str());
   *id = s->id;
   *val = nullptr;

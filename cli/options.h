@@ -15,7 +15,7 @@
 
 namespace cli {
 
-struct option_spec {
+struct option_def {
   const char* long_name;
   char short_name;  // 0: none
   bool takes_value;
@@ -27,7 +27,7 @@ struct option_spec {
 // "-nan"), so values need no "--" in front of them; "--" ends the options.
 class arg_scanner {
  public:
-  arg_scanner(int argc, char** argv, std::span<const option_spec> specs);
+  arg_scanner(int argc, char** argv, std::span<const option_def> defs);
   enum result { done, option, plain };
   // For an option: *id and *val (null when it takes none). For a plain argument: *val.
   result next(int* id, const char** val);
@@ -35,15 +35,15 @@ class arg_scanner {
   const char* current() const { return current_.c_str(); }
 
  private:
-  const option_spec* find_long(std::string_view name) const;
-  const option_spec* find_short(char c) const;
+  const option_def* find_long(std::string_view name) const;
+  const option_def* find_short(char c) const;
 
   int argc_;
   char** argv_;
   int i_ = 0;
   const char* cluster_ = nullptr;  // rest of a group of short options ("-tc8")
   bool options_done_ = false;
-  std::span<const option_spec> specs_;
+  std::span<const option_def> defs_;
   std::string current_;
 };
 

@@ -14,7 +14,7 @@
 namespace cli {
 namespace {
 
-const option_spec parse_options[] = {
+const option_def parse_options[] = {
     {"help", 'h', false, opt_help},       {"type", 't', true, opt_type},
     {"radix", 'r', true, opt_radix},      {"round", 'R', true, opt_round},
     {"length", 'l', true, opt_length},    {"exponent", 0, true, opt_exponent},

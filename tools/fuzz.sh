@@ -35,8 +35,8 @@ cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
 # The locales the drop-in parsers' target takes from its input (where localedef and the
 # locale sources are missing it stands the C locale in).
 mkdir -p build-fuzz/locales
-for spec in de_DE:UTF-8 tr_TR:UTF-8 tr_TR:ISO-8859-9; do
-  l=${spec%%:*} c=${spec#*:}
+for entry in de_DE:UTF-8 tr_TR:UTF-8 tr_TR:ISO-8859-9; do
+  l=${entry%%:*} c=${entry#*:}
   [ -d "build-fuzz/locales/$l.$c" ] || localedef -i "$l" -f "$c" "build-fuzz/locales/$l.$c" >/dev/null 2>&1 || true
 done
 export LOCPATH=$PWD/build-fuzz/locales

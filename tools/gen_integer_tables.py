@@ -30,7 +30,7 @@ def pair_chars(radix, count):
 
 def check_pair_chars(chars, entries, name):
     """Entry n of the text-order table holds the same two characters as entry n of the
-    specified 32-bit pair table, tens first."""
+    documented 32-bit pair table, tens first."""
     for n, entry in enumerate(entries):
         tablegen.check(chars[2 * n] == entry >> 16 and chars[2 * n + 1] == entry & 0xffff, f"{name}[{n}]")
 

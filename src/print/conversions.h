@@ -23,7 +23,7 @@
 
 namespace ncv::print {
 
-// A specification with its width and precision resolved: width >= 0, precision >= 0
+// A directive with its width and precision resolved: width >= 0, precision >= 0
 // or absent.
 struct field {
   uint8_t flags;

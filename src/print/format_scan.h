@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
 // The format scanner of the native print: one pass over the format, before any argument
-// is read, that either splits it into literal runs and conversion specifications the
+// is read, that either splits it into literal runs and conversion directives the
 // native road prints, or hands the whole call to libc's vsnprintf.
 //
 // The native road takes exactly this grammar, after each '%':
@@ -14,8 +14,8 @@
 // (double), or L, q, ll (long double, as glibc reads all three); the integers with any
 // length (L and q as ll). Everything else is handed over: positional arguments ('$'),
 // %n, %m, wide characters and strings, the ' and I flags, any other length or
-// conversion, a format ending inside a specification, a width or precision of more
-// than max_literal_digits digits, more than max_specs conversions.
+// conversion, a format ending inside a directive, a width or precision of more
+// than max_literal_digits digits, more than max_directives conversions.
 #ifndef NCV_PRINT_FORMAT_SCAN_H
 #define NCV_PRINT_FORMAT_SCAN_H
 
@@ -45,7 +45,7 @@ inline constexpr int32_t from_argument = -2;
 inline constexpr int32_t absent = -1;
 
 // One conversion and the literal run before it.
-struct spec {
+struct directive {
   const char* literal;  // the run before the '%'
   size_t literal_len;
   int32_t width;      // >= 0, or from_argument
@@ -58,7 +58,7 @@ struct spec {
 
 // Up to this many conversions in one format are printed natively; a stack array of
 // them costs the call nothing until used. A format with more is handed over.
-inline constexpr int max_specs = 32;
+inline constexpr int max_directives = 32;
 // A width or precision in the format of up to this many digits (below 10^7) is read
 // natively; longer ones, up to INT_MAX and beyond it, are libc's to judge.
 inline constexpr int max_literal_digits = 7;
@@ -85,7 +85,7 @@ NCV_ALWAYS_INLINE bool read_number(const char*& p, int32_t* value) {
 }
 
 // A conversion character straight after the '%'.
-NCV_ALWAYS_INLINE const char* bare_spec(const char* p, spec* s, kind what) {
+NCV_ALWAYS_INLINE const char* bare_directive(const char* p, directive* s, kind what) {
   s->flags = 0;
   s->width = 0;
   s->precision = absent;
@@ -95,17 +95,17 @@ NCV_ALWAYS_INLINE const char* bare_spec(const char* p, spec* s, kind what) {
   return p + 1;
 }
 
-// Parses the specification after a '%' at p (p points past it) into s; returns the
+// Parses the directive after a '%' at p (p points past it) into s; returns the
 // byte after the conversion character, or nullptr when the native road does not take
-// the specification.
-inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
-  // The common specification, a bare conversion ("%d", "%s", "%x"), in one step.
+// the directive.
+inline const char* parse_directive(const char* p, directive* s, bool* is_float) {
+  // The common directive, a bare conversion ("%d", "%s", "%x"), in one step.
   switch (*p) {
-    case 'd': case 'i': return bare_spec(p, s, kind::signed_integer);
-    case 'u': case 'x': case 'X': case 'o': return bare_spec(p, s, kind::unsigned_integer);
-    case 's': return bare_spec(p, s, kind::string);
-    case 'c': return bare_spec(p, s, kind::character);
-    case 'p': return bare_spec(p, s, kind::pointer);
+    case 'd': case 'i': return bare_directive(p, s, kind::signed_integer);
+    case 'u': case 'x': case 'X': case 'o': return bare_directive(p, s, kind::unsigned_integer);
+    case 's': return bare_directive(p, s, kind::string);
+    case 'c': return bare_directive(p, s, kind::character);
+    case 'p': return bare_directive(p, s, kind::pointer);
     default:
       break;
   }
@@ -192,8 +192,8 @@ inline const char* parse_spec(const char* p, spec* s, bool* is_float) {
   }
 }
 
-// Splits the format into at most max_specs specifications in specs.
-inline scanned scan_format(const char* format, spec* specs) {
+// Splits the format into at most max_directives entries of `directives`.
+inline scanned scan_format(const char* format, directive* directives) {
   scanned r{0, false, nullptr, 0};
   const char* run = format;
   const char* p = format;
@@ -204,16 +204,16 @@ inline scanned scan_format(const char* format, spec* specs) {
       ++p;
       continue;
     }
-    if (r.count == max_specs) return {-1, false, nullptr, 0};
-    spec* s = &specs[r.count];
+    if (r.count == max_directives) return {-1, false, nullptr, 0};
+    directive* s = &directives[r.count];
     s->literal = run;
     s->literal_len = size_t(p - run);
     ++p;
     if (*p == '%') {
-      *s = spec{s->literal, s->literal_len, 0, absent, 0, length::none, '%', kind::percent};
+      *s = directive{s->literal, s->literal_len, 0, absent, 0, length::none, '%', kind::percent};
       ++p;
     } else {
-      p = parse_spec(p, s, &r.has_float);
+      p = parse_directive(p, s, &r.has_float);
       if (p == nullptr) return {-1, false, nullptr, 0};
     }
     ++r.count;

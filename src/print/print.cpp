@@ -66,7 +66,7 @@ NCV_ALWAYS_INLINE bool resolve_width(int32_t w, field* f) {
 }
 
 // The text of one conversion; false: the call goes to libc.
-NCV_ALWAYS_INLINE bool convert(sink& out, const spec& s, va_list& args, direction dir) {
+NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, direction dir) {
   field f{s.flags, s.width, s.precision};
   if (__builtin_expect(s.width == from_argument, 0)) {
     f.width = 0;
@@ -105,8 +105,8 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const spec& s, va_list& args, directio
 }
 
 int print(char* buf, size_t cap, const char* format, va_list& args) {
-  spec specs[max_specs];
-  scanned scan = scan_format(format, specs);
+  directive directives[max_directives];
+  scanned scan = scan_format(format, directives);
   if (__builtin_expect(scan.count < 0, 0)) return handed_over(buf, cap, format, args);
   direction dir = to_nearest;
   if (scan.has_float) {
@@ -118,7 +118,7 @@ int print(char* buf, size_t cap, const char* format, va_list& args) {
   sink out(buf, cap);
   bool ok = true;
   for (int i = 0; i < scan.count; ++i) {
-    const spec& s = specs[i];
+    const directive& s = directives[i];
     if (s.literal_len) out.run(s.literal, s.literal_len);
     if (!convert(out, s, args, dir) || out.failed()) {
       ok = false;

@@ -508,7 +508,7 @@ uint64_t double_value(bool neg, uint64_t v, int64_t a, direction d, bool* erange
   }
   uint64_t t = pow10_64(int(a));
   u128 vh = v >> 32, vl = uint32_t(v), th = t >> 32, tl = uint32_t(t);
-  // the high word as specified: no low cross product, the other two halved
+  // the high word as the library forms it: no low cross product, the other two halved
   u128 h = th * vh + ((((vl * th) >> 1) + ((vh * tl) >> 1)) >> 31);
   uint64_t l = uint64_t(u128(v) * t);
   int e = floor_log2_pow10(int(a)) + 1 - s;
