@@ -17,10 +17,20 @@ enum direction : unsigned { to_nearest = 0, downward = 1, upward = 2, toward_zer
 // Reading MXCSR instead (stmxcsr) stalls the pipeline for several cycles on some
 // processors, and finding the direction by two inexact sums would raise the inexact
 // flag where glibc does not; fnstcw does neither.
-NCV_ALWAYS_INLINE direction x87_direction() {
+NCV_ALWAYS_INLINE uint16_t x87_control_word() {
   uint16_t cw;
   __asm__ volatile("fnstcw %0" : "=m"(cw));
-  return direction((cw >> 10) & 3);
+  return cw;
+}
+
+NCV_ALWAYS_INLINE direction x87_direction() { return direction((x87_control_word() >> 10) & 3); }
+
+// MXCSR's rounding control (bits 13-14), in the same encoding; stmxcsr stalls, so only
+// where both directions must be known.
+NCV_ALWAYS_INLINE direction sse_direction() {
+  uint32_t csr;
+  __asm__ volatile("stmxcsr %0" : "=m"(csr));
+  return direction((csr >> 13) & 3);
 }
 
 }  // namespace ncv

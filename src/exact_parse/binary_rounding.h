@@ -30,11 +30,7 @@ using u128 = unsigned __int128;
 // word's precision field (bits 8-9) at 3, the platform's default. Some programs and
 // older runtimes set it to 53 or 24 bits; the x87 operations whose value is the result
 // are then left out (long double's exact-operand road, the overflow product's value).
-NCV_ALWAYS_INLINE bool x87_full_precision() {
-  uint16_t cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  return (cw & 0x300) == 0x300;
-}
+NCV_ALWAYS_INLINE bool x87_full_precision() { return (x87_control_word() & 0x300) == 0x300; }
 
 // The target types: precision (significand bits, the integer bit included), the
 // exponents of the smallest normal and the largest finite binade, and the assembly of

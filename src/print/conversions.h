@@ -14,6 +14,7 @@
 #define NCV_PRINT_CONVERSIONS_H
 
 #include "common/ieee_traits.h"
+#include "common/rounding_direction.h"
 #include "decimal/integer_format.h"
 #include "float_format/double_format.h"
 #include "float_format/long_double_format.h"
@@ -31,8 +32,6 @@ struct field {
   int32_t precision;
 };
 
-// The rounding-control field of the x87 control word, which glibc's print reads.
-enum direction : unsigned { to_nearest = 0, downward = 1, upward = 2, toward_zero = 3 };
 
 NCV_ALWAYS_INLINE void to_upper(char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -513,7 +512,7 @@ NCV_ALWAYS_INLINE void hex_float(sink& out, const field& f, Value v, bool negati
 // attempt remains (glibc itself does not always set one there).
 inline constexpr int32_t long_precision = 1 << 30;
 
-// ---- Floats that libc's print (for now) covers: long double and the double
+// ---- Floats that the wide and exact formatters print: long double and the double
 // precisions beyond the native ones ----
 
 // print(buf, cap) writes the value's text under snprintf's rule and returns its

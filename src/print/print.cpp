@@ -14,14 +14,16 @@
 //      caller's buffer (print/conversions.h). Three things it can only meet on the way
 //      send the call to libc from a copy of the arguments taken before the first was
 //      read: a text longer than INT_MAX (glibc's -1 and EOVERFLOW, with what glibc
-//      writes before it stops), a '#' flag or a non-canonical long double on a
-//      conversion only libc's print covers, a failure of that print. libc then prints
+//      writes before it stops), a '#' flag or a precision of 2^30 or more on a
+//      conversion only the wide, exact and long double formatters print, a
+//      non-canonical long double, a failure of such a print. libc then prints
 //      the whole text again from its first byte: whatever the native road wrote is a
 //      prefix of the same text, so nothing of it remains that libc would not write.
 #include <langinfo.h>
 #include <limits.h>
 #include <stdarg.h>
 
+#include "common/rounding_direction.h"
 #include "numtext.h"
 #include "print/conversions.h"
 
@@ -29,19 +31,6 @@ extern "C" int __vsnprintf_chk(char* s, size_t maxlen, int flag, size_t slen, co
 
 namespace ncv::print {
 namespace {
-
-NCV_ALWAYS_INLINE direction x87_direction() {
-  uint16_t cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  return direction((cw >> 10) & 3);
-}
-
-NCV_ALWAYS_INLINE direction sse_direction() {
-  uint32_t csr;
-  __asm__ volatile("stmxcsr %0" : "=m"(csr));
-  // MXCSR's rounding control (bits 13-14) uses the x87 encoding
-  return direction((csr >> 13) & 3);
-}
 
 // The decimal point of the calling thread's locale is exactly ".".
 NCV_ALWAYS_INLINE bool point_is_dot() {
