@@ -25,13 +25,6 @@
 
 namespace ncv::list {
 
-// The end of a counted text: text + length, or the end of the address space when the
-// length runs beyond it (a length of SIZE_MAX reads up to the zero byte).
-NCV_ALWAYS_INLINE const char* text_limit(const char* text, size_t length) {
-  uintptr_t start = uintptr_t(text), room = ~start;
-  return reinterpret_cast<const char*>(start + (length < room ? length : room));
-}
-
 // The gaps before and between the values of one text.
 struct gaps {
   const unsigned short* classes;  // the locale's character classes, read once per call

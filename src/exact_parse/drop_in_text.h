@@ -505,12 +505,10 @@ NCV_ALWAYS_INLINE T read_text(const char* text, Text at, char** end) {
   return read_decimal<T>(p, negative, at, end);
 }
 
-// The counted text's end: text + length, or the end of the address space when the
-// length runs beyond it (a length of SIZE_MAX reads up to the zero byte); and the end of
-// its word reads. 4096 bytes: the smallest page of x86-64.
+// The counted text's end (text_limit) and the end of its word reads. 4096 bytes: the
+// smallest page of x86-64.
 NCV_ALWAYS_INLINE counted counted_text(const char* text, size_t length) {
-  const uintptr_t start = uintptr_t(text), room = ~start;
-  const uintptr_t limit = start + (length < room ? length : room);
+  const uintptr_t start = uintptr_t(text), limit = uintptr_t(text_limit(text, length));
   const uintptr_t page_end = (start | 4095) + 1;  // 0 in the last page: no word reads
   return counted{reinterpret_cast<const char*>(limit),
                  reinterpret_cast<const char*>(limit < page_end ? limit : page_end)};
