@@ -406,11 +406,20 @@ inline hex_parts split_for_hex(double v) {
   return h;
 }
 
-inline hex_parts split_for_hex(long double v) {
+// A long double's significand (integer bit included) and its sign and exponent field.
+struct x87_bits {
   uint64_t significand;
   uint16_t top;
-  memcpy(&significand, &v, sizeof significand);
-  memcpy(&top, reinterpret_cast<const char*>(&v) + 8, sizeof top);
+};
+inline x87_bits bits_of(long double v) {
+  x87_bits b;
+  memcpy(&b.significand, &v, sizeof b.significand);
+  memcpy(&b.top, reinterpret_cast<const char*>(&v) + 8, sizeof b.top);
+  return b;
+}
+
+inline hex_parts split_for_hex(long double v) {
+  const auto [significand, top] = bits_of(v);
   hex_parts h{top >> 15 != 0, false, nullptr, unsigned(significand >> 60),
               significand & ((uint64_t(1) << 60) - 1), 0};
   unsigned e = top & 0x7fff;
@@ -1146,10 +1155,7 @@ bool shortest_of(T value, shortest_digits& d) {
 // beside libstdc++ by tests/cxx (ShortestLongDouble), also on values built to meet the
 // condition; below 2^65 libstdc++ gives the closest digits.
 inline bool rounds_as_libstdcxx(long double magnitude, shortest_digits& d) {
-  uint64_t significand;
-  uint16_t top;
-  memcpy(&significand, &magnitude, sizeof significand);
-  memcpy(&top, reinterpret_cast<const char*>(&magnitude) + 8, sizeof top);
+  const auto [significand, top] = bits_of(magnitude);
   int e2 = int(top) - 16383 - 65;
   if (e2 < 0) return true;
   int q = int((uint32_t(e2) * 78913) >> 18) - (e2 > 3);
@@ -1192,10 +1198,7 @@ inline bool rounds_as_libstdcxx(long double magnitude, shortest_digits& d) {
 
 // The shortest digits of a long double.
 inline bool shortest_of(long double value, shortest_digits& d) {
-  uint64_t significand;
-  uint16_t top;
-  memcpy(&significand, &value, sizeof significand);
-  memcpy(&top, reinterpret_cast<const char*>(&value) + 8, sizeof top);
+  const auto [significand, top] = bits_of(value);
   d = shortest_digits{};
   d.negative = top >> 15 != 0;
   if ((top & 0x7fff) == 0x7fff) {
