@@ -5,8 +5,9 @@
 // significand of the binary-to-decimal core, cut it to the digits the style keeps,
 // round once with a floating-point addition in the caller's rounding direction and
 // lay the digits out; they allocate nothing and call nothing in libc. Larger
-// precisions and magnitudes take the exact road (delegate.h). The float fixed style is
-// format_double_fixed on the widened value.
+// precisions and magnitudes take the wide road (wide_format.h), and the exact road
+// (delegate.h) where it declines. The float fixed style is format_double_fixed on the
+// widened value.
 #ifndef NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 #define NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 
@@ -160,7 +161,7 @@ NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, typename For
 }
 
 // "%.*g": precision 0 acts as 1, a negative one as 6; above the format's native limit
-// the exact road prints the value (a float widened to double).
+// the wide or exact road prints the value (a float widened to double).
 template <class Format, discipline D>
 int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
   if (precision > Format::general_native_max)
@@ -177,8 +178,8 @@ int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format
       });
 }
 
-// "%.*e": a negative precision acts as 6; above the format's native limit the exact
-// road prints.
+// "%.*e": a negative precision acts as 6; above the format's native limit the wide or
+// exact road prints.
 template <class Format, discipline D>
 int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
   if (precision > Format::exponential_native_max)
@@ -232,7 +233,7 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and
 // magnitudes below 10^(18-P), where the integer digits and decimals fit in 18 digits;
-// everything else, NaNs and infinities included, the exact road prints. Positive
+// everything else, NaNs and infinities included, the wide or exact road prints. Positive
 // doubles order like their patterns, and every NaN and infinity pattern lies above the
 // limits.
 template <discipline D>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The long double formatters. Every value takes the exact road (delegate.h), which reads
-// the x87 80-bit extended format as glibc's "L" conversions do; the precision argument
-// passes unchanged (a negative one reads as 6). The two disciplines are the road's.
+// The long double formatters. Every value takes the wide road (wide_format.h), and the
+// exact road (delegate.h) where it declines; both read the x87 80-bit extended format
+// as glibc's "L" conversions do. The precision argument passes unchanged (a negative
+// one reads as 6); the two disciplines are the roads'.
 #include "float_format/long_double_format.h"
 
 #include "float_format/wide_format.h"

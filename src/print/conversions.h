@@ -606,7 +606,7 @@ NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, doub
   if ((f.flags & alt) || precision >= long_precision) return false;
   conversion style = style_of(c);
   return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
-    return delegate_print<discipline::terminated>(b, n, style, precision, value);
+    return print_wide<discipline::terminated>(b, n, style, precision, value);
   });
 }
 
