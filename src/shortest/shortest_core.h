@@ -136,16 +136,20 @@ NCV_ALWAYS_INLINE bool integer_value(typename Layout::bits_type bits) {
          bits_type(bits_type(bits << (Layout::exponent_bits + 1)) << e) == 0;
 }
 
-// The shortest, closest decimal of the positive finite nonzero value with the given
-// pattern (sign bit clear).
+// The decimal {v, 0} of a value for which integer_value holds.
 template <class Layout>
-NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
+NCV_ALWAYS_INLINE decimal integer_decimal(typename Layout::bits_type bits) {
+  uint64_t v = uint64_t((bits & Layout::fraction_mask) | Layout::hidden_bit);
+  return {v >> (Layout::fraction_bits + Layout::bias - Layout::field(bits)), 0};
+}
+
+// The shortest, closest decimal of the positive finite nonzero value with the given
+// pattern (sign bit clear) for which integer_value does not hold (it holds for none
+// below 1 or from 2^p on, each of which takes this road).
+template <class Layout>
+NCV_ALWAYS_INLINE decimal scaled_decimal(typename Layout::bits_type bits) {
   using multiply = typename traits<Layout>::multiply;
   uint32_t field = Layout::field(bits);
-  if (integer_value<Layout>(bits)) {
-    uint64_t v = uint64_t((bits & Layout::fraction_mask) | Layout::hidden_bit);
-    return {v >> (Layout::fraction_bits + Layout::bias - field), 0};
-  }
   uint64_t fraction = bits & Layout::fraction_mask;
   uint64_t c = field != 0 ? fraction | Layout::hidden_bit : fraction;
   int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
@@ -196,6 +200,13 @@ NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
   // which is mispredicted half the time here.
   int64_t cmp = int64_t(vb - ((s + t) << 1));  // 4v 10^-k against the midpoint 4s + 2
   return {s + uint64_t((cmp > 0) | ((cmp == 0) & (s & 1))), k};
+}
+
+// The shortest, closest decimal of the positive finite nonzero value with the given
+// pattern (sign bit clear).
+template <class Layout>
+NCV_ALWAYS_INLINE decimal to_decimal(typename Layout::bits_type bits) {
+  return integer_value<Layout>(bits) ? integer_decimal<Layout>(bits) : scaled_decimal<Layout>(bits);
 }
 
 }  // namespace shortest

@@ -117,11 +117,11 @@ template <class Layout>
 inline constexpr typename Layout::bits_type precision_power =
     typename Layout::bits_type(Layout::bias + Layout::fraction_bits + 1) << Layout::fraction_bits;
 
-// The text of a positive finite nonzero value and its zero byte; returns its length.
+// The text of the positive finite nonzero value `magnitude` with the shortest decimal
+// dec, and its zero byte; returns its length.
 template <class Layout>
-NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude) {
+NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude, decimal dec) {
   using F = format_traits<Layout>;
-  decimal dec = to_decimal<Layout>(magnitude);
   shortest_digits sd = digits_and_counts<F::max_digits>(dec.digits);
   const digit_chars& d = sd.d;
   int32_t n = sd.n;
@@ -165,22 +165,51 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
   return put_exponential<true>(out, d, n - 1, x);  // a float's exponent too: |x| <= 45
 }
 
+// The text of a value that is not an integer below 2^p (integer_value), after the
+// sign's negative bytes at out; returns the sign's and the text's length. Out of line
+// and reached by a tail call: the integers' road runs without the registers this one
+// saves (integers held in doubles: 18 instructions fewer per call, callgrind).
+template <class Layout>
+__attribute__((noinline)) int32_t put_scaled(char* out, typename Layout::bits_type magnitude, int32_t negative) {
+  return negative + put_shortest<Layout>(out + negative, magnitude, scaled_decimal<Layout>(magnitude));
+}
+
+// The sign for a set sign bit, the text of the value with pattern `bits` and its zero
+// byte at out, which has room for the longest text; returns the length.
+template <class Layout>
+NCV_ALWAYS_INLINE int32_t put_text(char* out, typename Layout::bits_type bits) {
+  using bits_type = typename Layout::bits_type;
+  int32_t negative = int32_t(Layout::negative(bits));
+  bits_type magnitude = bits & ~Layout::sign_mask;
+  out[0] = '-';
+  if (integer_value<Layout>(magnitude))
+    return negative + put_shortest<Layout>(out + negative, magnitude, integer_decimal<Layout>(magnitude));
+  if (__builtin_expect(bits_type(magnitude - 1) < bits_type(Layout::infinity - 1), 1))
+    return put_scaled<Layout>(out, magnitude, negative);
+  char* p = out + negative;
+  if (magnitude == 0) {
+    store2(p, '0');  // "0" and the zero byte
+    return negative + 1;
+  }
+  return negative + put_nan_or_inf(p, magnitude != Layout::infinity);
+}
+
+// A capacity below the longest text: the text laid out in a local area and copied
+// under the discipline, out of line, so that the area and the copy stay out of the
+// direct road's frame.
+template <class Layout, discipline D>
+__attribute__((noinline, cold)) int32_t format_short_capacity(char* buf, size_t cap,
+                                                             typename Layout::bits_type bits) {
+  char area[native_text_area];
+  int32_t len = put_text<Layout>(area, bits);
+  copy_short<D>(buf, cap, area, len);
+  return len;
+}
+
 template <class Layout, discipline D>
 NCV_ALWAYS_INLINE int32_t format_shortest(char* buf, size_t cap, typename Layout::bits_type bits) {
-  using bits_type = typename Layout::bits_type;
-  bool negative = Layout::negative(bits);
-  bits_type magnitude = bits & ~Layout::sign_mask;
-  return write_native<D>(buf, cap, [&](char* out) NCV_LAMBDA_INLINE {
-    return with_sign(out, negative, [&](char* p) NCV_LAMBDA_INLINE -> int32_t {
-      if (__builtin_expect(bits_type(magnitude - 1) < bits_type(Layout::infinity - 1), 1))
-        return put_shortest<Layout>(p, magnitude);
-      if (magnitude == 0) {
-        store2(p, '0');  // "0" and the zero byte
-        return 1;
-      }
-      return put_nan_or_inf(p, magnitude != Layout::infinity);
-    });
-  });
+  if (__builtin_expect(cap < native_text_area, 0)) return format_short_capacity<Layout, D>(buf, cap, bits);
+  return put_text<Layout>(buf, bits);
 }
 
 }  // namespace shortest
