@@ -247,15 +247,19 @@ TYPED_TEST(ShortestFormat, ScaledEndsClosestToTheIntegers) {
   check_all(with_negatives(v));
 }
 
-// Every capacity from 0 to L + 2 under both disciplines, the buffer ending at a guard
-// page; bytes the discipline does not write keep their contents.
+// Every capacity from 0 to L + 2, and capacities that hold any text (which are written
+// in place, not through a local area), under both disciplines, the buffer ending at a
+// guard page; bytes the discipline does not write keep their contents. The integers
+// below 2^p (their own road: fixed, or exponential as 10^15) with either sign.
 TYPED_TEST(ShortestFormat, EveryCapacityAgainstAGuardPage) {
   using T = TypeParam;
   NUMTEXT_SEED_TRACE();
   test::rng r(6);
   test::guarded_region region;
+  constexpr T below_precision_power = sizeof(T) == 8 ? T(0x1p53) - 1 : T(0x1p24) - 1;
   std::vector<T> v = {T(0), -T(0), std::numeric_limits<T>::quiet_NaN(), -std::numeric_limits<T>::infinity(),
-                      T(0x1p70), -std::numeric_limits<T>::max(), -std::numeric_limits<T>::denorm_min(), T(0.001)};
+                      T(0x1p70), -std::numeric_limits<T>::max(), -std::numeric_limits<T>::denorm_min(), T(0.001),
+                      T(1), -T(7), T(120), -T(123456), T(1e15), -T(1e6), below_precision_power, -below_precision_power};
   for (int i = 0; i < 300; ++i) v.push_back(from_bits<T>(bits_of<T>(r.bits())));
   for (int mode : rounding_directions) {
     for (T x : v) {
@@ -263,7 +267,10 @@ TYPED_TEST(ShortestFormat, EveryCapacityAgainstAGuardPage) {
       std::string t = to_chars_text(x);
       fesetround(mode);
       size_t len = t.size();
-      for (size_t cap = 0; cap <= len + 2; ++cap) {
+      std::vector<size_t> caps;
+      for (size_t cap = 0; cap <= len + 2; ++cap) caps.push_back(cap);
+      caps.insert(caps.end(), {31, 32, 33, 48});
+      for (size_t cap : caps) {
         for (int terminated = 0; terminated < 2; ++terminated) {
           char* b = region.tail(cap);
           memset(b, 'X', cap);
