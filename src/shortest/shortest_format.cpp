@@ -166,17 +166,29 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
 }
 
 // The text of a value that is not an integer below 2^p (integer_value), after the
-// sign's negative bytes at out; returns the sign's and the text's length. Out of line
-// and reached by a tail call: the integers' road runs without the registers this one
-// saves (integers held in doubles: 18 instructions fewer per call, callgrind).
+// sign's negative bytes at out; returns the sign's and the text's length.
 template <class Layout>
-__attribute__((noinline)) int32_t put_scaled(char* out, typename Layout::bits_type magnitude, int32_t negative) {
+NCV_ALWAYS_INLINE int32_t put_scaled(char* out, typename Layout::bits_type magnitude, int32_t negative) {
   return negative + put_shortest<Layout>(out + negative, magnitude, scaled_decimal<Layout>(magnitude));
 }
 
+// The same out of line, reached by a tail call: the integers' road of a single value
+// runs without the registers this one saves (integers held in doubles: 18 instructions
+// fewer per call, callgrind). A list keeps the inline road, whose saved registers its
+// loop pays once (out of line in a list: 12 instructions more per random double, 21
+// per random float, callgrind).
+template <class Layout>
+__attribute__((noinline)) int32_t put_scaled_out_of_line(char* out, typename Layout::bits_type magnitude,
+                                                         int32_t negative) {
+  return put_scaled<Layout>(out, magnitude, negative);
+}
+
+// The road of one value or of a list's value.
+enum class road { single, list };
+
 // The sign for a set sign bit, the text of the value with pattern `bits` and its zero
 // byte at out, which has room for the longest text; returns the length.
-template <class Layout>
+template <class Layout, road R>
 NCV_ALWAYS_INLINE int32_t put_text(char* out, typename Layout::bits_type bits) {
   using bits_type = typename Layout::bits_type;
   int32_t negative = int32_t(Layout::negative(bits));
@@ -184,8 +196,10 @@ NCV_ALWAYS_INLINE int32_t put_text(char* out, typename Layout::bits_type bits) {
   out[0] = '-';
   if (integer_value<Layout>(magnitude))
     return negative + put_shortest<Layout>(out + negative, magnitude, integer_decimal<Layout>(magnitude));
-  if (__builtin_expect(bits_type(magnitude - 1) < bits_type(Layout::infinity - 1), 1))
+  if (__builtin_expect(bits_type(magnitude - 1) < bits_type(Layout::infinity - 1), 1)) {
+    if constexpr (R == road::single) return put_scaled_out_of_line<Layout>(out, magnitude, negative);
     return put_scaled<Layout>(out, magnitude, negative);
+  }
   char* p = out + negative;
   if (magnitude == 0) {
     store2(p, '0');  // "0" and the zero byte
@@ -201,15 +215,15 @@ template <class Layout, discipline D>
 __attribute__((noinline, cold)) int32_t format_short_capacity(char* buf, size_t cap,
                                                              typename Layout::bits_type bits) {
   char area[native_text_area];
-  int32_t len = put_text<Layout>(area, bits);
+  int32_t len = put_text<Layout, road::single>(area, bits);
   copy_short<D>(buf, cap, area, len);
   return len;
 }
 
-template <class Layout, discipline D>
+template <class Layout, discipline D, road R = road::single>
 NCV_ALWAYS_INLINE int32_t format_shortest(char* buf, size_t cap, typename Layout::bits_type bits) {
   if (__builtin_expect(cap < native_text_area, 0)) return format_short_capacity<Layout, D>(buf, cap, bits);
-  return put_text<Layout>(buf, bits);
+  return put_text<Layout, R>(buf, bits);
 }
 
 }  // namespace shortest
@@ -240,7 +254,7 @@ size_t format_shortest_list(char* buf, size_t cap, const Float* values, size_t c
                             const char* separator) {
   return list::join<longest_text<Layout>>(buf, cap, count, separator,
                                           [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
-    return format_shortest<Layout, discipline::terminated>(out, room,
+    return format_shortest<Layout, discipline::terminated, road::list>(out, room,
                                                            bit_cast<typename Layout::bits_type>(values[i]));
   });
 }
