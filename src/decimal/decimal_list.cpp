@@ -10,6 +10,8 @@
 #include "decimal/integer_parse.h"
 #include "numtext.h"
 
+#include <type_traits>
+
 namespace ncv {
 namespace {
 
@@ -29,9 +31,41 @@ template <class T>
 size_t format_integer_list(char* buf, size_t cap, const T* values, size_t count, const char* separator) {
   // 20 bytes at most: "-" and 19 digits, or 20 digits; the full road writes only the
   // text and its zero byte
-  return list::join<20>(buf, cap, count, separator, [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
+  auto put = [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
     return format_integer<T, 10, discipline::terminated>(out, room, values[i]);
-  });
+  };
+  // The wide road: a "-" that a non-negative value's first digit covers, the digits
+  // by whole words, then the separator as one word; no branch on the sign, and none on
+  // the digit count but the word count.
+  auto put_wide = [values](char* out, size_t i, uint64_t separator_word, size_t separator_len) NCV_LAMBDA_INLINE {
+    using U = std::make_unsigned_t<T>;
+    U m = U(values[i]);
+    size_t sign = 0;
+    if constexpr (std::is_signed_v<T>) {
+      // the magnitude by the sign's mask, not a branch: signs of a column are often
+      // random
+      U mask = U(values[i] >> (8 * sizeof(T) - 1));
+      m = (m ^ mask) - mask;
+      sign = size_t(mask & 1);
+    }
+    *out = '-';
+    char* p = out + sign;
+    if (m < 10000) {
+      // the digits counted from their own word (0 to 9999: 54 -> 45 instructions a
+      // value, callgrind)
+      short_text t = four_digit_text(uint32_t(m));
+      store_word(p, t.chars);
+      p += t.digits;
+    } else {
+      int32_t digits = digit_count<10>(m);
+      put_decimal_words(p, m, digits);
+      p += digits;
+    }
+    store_word(p, separator_word);
+    return p + separator_len;
+  };
+  static_assert(1 + 20 + 8 <= decimal_word_window);
+  return list::join<20, decimal_word_window>(buf, cap, count, separator, put, put_wide);
 }
 
 }  // namespace
