@@ -15,7 +15,8 @@
 // discipline over the whole text: each piece is written by the piece's own terminated
 // writer into the capacity that is left, so a piece that does not fit is cut there and
 // its zero byte lands on the last byte of the buffer, and every later piece finds no
-// room and writes nothing.
+// room and writes nothing. A list may run a wide road ahead of that (join's Window),
+// whose stores past a value's text are covered by the values after it.
 #ifndef NCV_COMMON_LIST_H
 #define NCV_COMMON_LIST_H
 
