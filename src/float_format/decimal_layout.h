@@ -102,8 +102,10 @@ NCV_ALWAYS_INLINE digit_chars digits_of(uint64_t h, int32_t count) {
   } else if (MaxCount == 9) {
     __builtin_unreachable();
   } else if (count == 17 || count == 18) {
-    uint64_t low = count == 17 ? 10 : 100;  // the digits after the first 16
-    uint64_t rest = h / low;
+    // the digits after the first 16; two constant divisions, where one by the
+    // selected divisor is a division instruction ("%.17g": 25 to 40 cycles a value)
+    uint64_t low = count == 17 ? 10 : 100;
+    uint64_t rest = count == 17 ? h / 10 : h / 100;
     uint64_t high = rest / 100000000;
     sixteen both = sixteen_digits(uint32_t(high), uint32_t(rest - high * 100000000));
     d.raw[0] = both.lo;
