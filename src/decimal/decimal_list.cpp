@@ -17,13 +17,39 @@ namespace {
 
 // A word-at-a-time digit road (page-checked) was measured in this loop: 16% fewer
 // instructions on uniform int64 texts, 30% more and slower on 1-4 digits (callgrind,
-// bench/list_bench.cpp); the byte loop stays.
+// bench/list_bench.cpp), and it would read bytes after a zero byte within the length;
+// the byte loop stays. Away from the text's end, where the sign and the bytes that
+// parse_run reads lie before the limit, the run is read with no test against the
+// length and the sign in line (uniform int64: 206 -> 166 instructions a value,
+// callgrind); near it, as __NCV_str_to_ll reads it.
+template <class T>
+NCV_ALWAYS_INLINE T read_integer(const char* p, const list::gaps& g, const char** stop) {
+  char** end = const_cast<char**>(stop);
+  if (size_t(g.limit - p) > ample_room) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(p);
+    bool negative = false;
+    if (!digit_traits<10>::is_digit(*s)) {
+      // the counted texts' prefix: a sign, no white space. A branch: taking the sign
+      // by arithmetic spares a column of random signs its mispredictions (uniform
+      // int64: 10.5 -> 8.6 ms), but makes every digit's address wait for the first
+      // byte's load (0 to 9999: 2.8 -> 3.7 ms; bench/list_bench.cpp)
+      if (*s == '+' || *s == '-') {
+        negative = *s == '-';
+        ++s;
+      }
+      if (!digit_traits<10>::is_digit(*s)) return no_number<T>(p, end);
+    }
+    return parse_run<T, 10, input::counted_ample>(s, size_t(g.limit - reinterpret_cast<const char*>(s)), negative,
+                                                  end);
+  }
+  return parse_integer<T, 10, input::counted>(p, size_t(g.limit - p), end);
+}
+
 template <class T>
 size_t parse_integer_list(const char* text, size_t length, int separator, T* values, size_t count, char** end) {
   return list::read_list(text, length, separator, values, count, end,
                          [](const char* p, const list::gaps& g, const char** stop) NCV_LAMBDA_INLINE {
-                           return parse_integer<T, 10, input::counted>(p, size_t(g.limit - p),
-                                                                      const_cast<char**>(stop));
+                           return read_integer<T>(p, g, stop);
                          });
 }
 
