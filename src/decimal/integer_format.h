@@ -324,26 +324,23 @@ NCV_ALWAYS_INLINE uint64_t pair_lane_digits(uint64_t pairs) {
 inline constexpr uint64_t digit_char_bias = 0x3030303030303030;
 NCV_ALWAYS_INLINE uint64_t pair_lane_chars(uint64_t pairs) { return pair_lane_digits(pairs) + digit_char_bias; }
 
-// The four digit values of m < 10^4, leading zeros included, in the low four bytes of
-// a word in text order (the first digit in its lowest byte): two pairs in 16-bit
-// lanes, each to two digits.
-NCV_ALWAYS_INLINE uint64_t four_digit_values(uint32_t m) {
-  uint32_t q = hundreds_of(m);
-  return pair_lane_digits(q | (m - q * 100) << 16);
-}
-
 // The text of m < 10^4 as the characters of a word (the first in its lowest byte) and
-// their count: the four digits shifted past their leading zeros, whose count is that
-// of the zero bytes below the first digit that is not zero (the units digit counts as
-// not zero, so that 0 keeps one digit). BSF on a word that is never zero.
+// their count: the two pairs from the pair table, shifted past their leading zeros.
+// Loads and comparisons: the same split by lane multiplications and a bit scan for the
+// count took five operations on one port (the list of 0 to 9999: 2.7 -> 2.2 ns a
+// value against std::to_chars' 2.4 to 3.0 ns, a column of 16384 in L1).
 struct short_text {
   uint64_t chars;
   int32_t digits;
 };
 NCV_ALWAYS_INLINE short_text four_digit_text(uint32_t m) {
-  uint64_t values = four_digit_values(m);
-  unsigned shift = unsigned(__builtin_ctzll(values | uint64_t(1) << 24)) & ~7u;
-  return {(values + digit_char_bias) >> shift, int32_t(4 - shift / 8)};
+  uint32_t q = hundreds_of(m);
+  uint16_t high, low;
+  __builtin_memcpy(&high, decimal_pair_chars + 2 * q, 2);
+  __builtin_memcpy(&low, decimal_pair_chars + 2 * (m - q * 100), 2);
+  uint64_t chars = high | uint64_t(low) << 16;
+  int32_t digits = 1 + (m >= 10) + (m >= 100) + (m >= 1000);
+  return {chars >> (32 - 8 * digits), digits};
 }
 
 // The eight digits of r < 10^8, leading zeros included, as the characters of a word in
