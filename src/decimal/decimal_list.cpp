@@ -77,17 +77,15 @@ size_t format_integer_list(char* buf, size_t cap, const T* values, size_t count,
     *out = '-';
     char* p = out + sign;
     if (m < 10000) {
-      // the digits counted from their own word (0 to 9999: 54 -> 45 instructions a
-      // value, callgrind)
       short_text t = four_digit_text(uint32_t(m));
-      store_word(p, t.chars);
+      store8(p, t.chars);
       p += t.digits;
     } else {
       int32_t digits = digit_count<10>(m);
       put_decimal_words(p, m, digits);
       p += digits;
     }
-    store_word(p, separator_word);
+    store8(p, separator_word);
     return p + separator_len;
   };
   static_assert(1 + 20 + 8 <= decimal_word_window);

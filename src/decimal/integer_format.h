@@ -19,6 +19,7 @@
 
 #include <type_traits>
 
+#include "common/digit_words.h"
 #include "common/ncv.h"
 #include "decimal/decimal_tables.h"
 
@@ -292,43 +293,13 @@ NCV_ALWAYS_INLINE void put_decimal(char* p, U m, int32_t digits) {
   }
 }
 
-// ---- Eight digits in one word (the lists' wide road) ----
-
-// One step of eight_digit_word over all lanes of a word at once: each lane's v becomes
-// floor(v / divisor) by (v * factor) >> shift. The lanes stay apart: v * factor fits
-// the lane, and the bits the shift brings in from the lane above are masked off.
-struct lane_division {
-  uint64_t factor;
-  unsigned shift;
-  uint64_t below;  // the step holds for every v < below
-};
-// floor(v / 100) for v < 10^4 in 32-bit lanes, floor(v / 10) for v < 100 in 16-bit
-// lanes (both checked for every v of their domains at compile time below).
-inline constexpr lane_division hundreds_in_lanes{10486, 20, 10000};
-inline constexpr lane_division tens_in_lanes{103, 10, 100};
-
-constexpr bool lane_division_holds(lane_division d, uint64_t divisor, uint64_t lane_bits) {
-  for (uint64_t v = 0; v < d.below; ++v)
-    if ((v * d.factor) >> d.shift != v / divisor || (v * d.factor) >> lane_bits != 0) return false;
-  return true;
-}
-static_assert(lane_division_holds(hundreds_in_lanes, 100, 32));
-static_assert(lane_division_holds(tens_in_lanes, 10, 16));
-
-// Pairs below 100 in the 16-bit lanes of a word to their two digit values, tens first
-// (the lower byte of the lane); adding digit_char_bias makes them characters.
-NCV_ALWAYS_INLINE uint64_t pair_lane_digits(uint64_t pairs) {
-  uint64_t t = ((pairs * tens_in_lanes.factor) >> tens_in_lanes.shift) & 0x000F000F000F000F;
-  return t | (pairs - t * opaque(10)) << 8;
-}
-inline constexpr uint64_t digit_char_bias = 0x3030303030303030;
-NCV_ALWAYS_INLINE uint64_t pair_lane_chars(uint64_t pairs) { return pair_lane_digits(pairs) + digit_char_bias; }
+// ---- Digits by whole words (the lists' wide road) ----
 
 // The text of m < 10^4 as the characters of a word (the first in its lowest byte) and
 // their count: the two pairs from the pair table, shifted past their leading zeros.
-// Loads and comparisons: the same split by lane multiplications and a bit scan for the
-// count took five operations on one port (the list of 0 to 9999: 2.7 -> 2.2 ns a
-// value against std::to_chars' 2.4 to 3.0 ns, a column of 16384 in L1).
+// Loads and comparisons: the same split by lane multiplications (eight_digits) and a
+// bit scan for the count put five operations on one port (the list of 0 to 9999: 2.7
+// -> 2.2 ns a value against std::to_chars' 2.4 to 3.0 ns, a column of 16384 in L1).
 struct short_text {
   uint64_t chars;
   int32_t digits;
@@ -343,48 +314,39 @@ NCV_ALWAYS_INLINE short_text four_digit_text(uint32_t m) {
   return {chars >> (32 - 8 * digits), digits};
 }
 
-// The eight digits of r < 10^8, leading zeros included, as the characters of a word in
-// text order: r split into two groups below 10^4 (32-bit lanes), each group into two
-// pairs (16-bit lanes), each pair into two digits (bytes), each split one
-// multiplication for all lanes. Every step is exact over its lanes' whole domain
-// (lane_division_holds); the whole word is checked against the pair writer for every
-// r by a long test.
-NCV_ALWAYS_INLINE uint64_t eight_digit_word(uint32_t r) {
-  uint32_t high = r / 10000;
-  uint64_t groups = high | uint64_t(r - high * 10000) << 32;
-  uint64_t q = ((groups * hundreds_in_lanes.factor) >> hundreds_in_lanes.shift) & 0x0000007F0000007F;
-  return pair_lane_chars(q | (groups - q * opaque(100)) << 16);
-}
-
-NCV_ALWAYS_INLINE void store_word(char* p, uint64_t w) { __builtin_memcpy(p, &w, 8); }
-
 // The wide road's bytes: at most this many from the start of a value's text, sign and
 // separator word included (1 + 4 + 16 digits + 8, rounded up).
 inline constexpr size_t decimal_word_window = 32;
 
 // Writes the `digits` (= digit_count<10>(m)) digits of m at p by whole-word stores;
-// the bytes after them up to p + 20 may be written too. A head of one to eight
-// digits (its word shifted past its leading zeros), then zero to two words of eight.
+// the bytes after them up to p + 20 may be written too. Below 10^4 the pair table's
+// word; below 10^8 eight digits shifted past their leading zeros; above, a head of up
+// to eight digits (four from 10^16 on) and sixteen from the SSE2 lanes.
 template <class U>
 NCV_ALWAYS_INLINE void put_decimal_words(char* p, U m, int32_t digits) {
+  if (digits <= 4) {
+    store8(p, four_digit_text(uint32_t(m)).chars);
+    return;
+  }
   if (digits <= 8) {
-    store_word(p, eight_digit_word(uint32_t(m)) >> (8 * (8 - digits)));
+    store8(p, (eight_digits(uint32_t(m)) | ascii_zeros) >> (8 * (8 - digits)));
     return;
   }
   uint64_t q = uint64_t(m) / eight_digit_base;
   uint32_t low = uint32_t(uint64_t(m) - q * eight_digit_base);
   if (digits <= 16) {
+    sixteen both = sixteen_digits(uint32_t(q), low);
     int32_t head = digits - 8;
-    store_word(p, eight_digit_word(uint32_t(q)) >> (8 * (8 - head)));
-    store_word(p + head, eight_digit_word(low));
+    store8(p, (both.lo | ascii_zeros) >> (8 * (8 - head)));
+    store8(p + head, both.hi | ascii_zeros);
     return;
   }
   uint64_t top = q / eight_digit_base;  // at most 1844
-  uint32_t mid = uint32_t(q - top * eight_digit_base);
-  int32_t head = digits - 16;
-  store_word(p, eight_digit_word(uint32_t(top)) >> (8 * (8 - head)));
-  store_word(p + head, eight_digit_word(mid));
-  store_word(p + head + 8, eight_digit_word(low));
+  sixteen both = sixteen_digits(uint32_t(q - top * eight_digit_base), low);
+  short_text head = four_digit_text(uint32_t(top));
+  store8(p, head.chars);
+  store8(p + head.digits, both.lo | ascii_zeros);
+  store8(p + head.digits + 8, both.hi | ascii_zeros);
 }
 
 // Writes the digit_count<Radix>(m) digits of m so that the last one is at end - 1, and

@@ -227,32 +227,16 @@ TEST(FullRoad, Every32BitValue) {
   for (const std::string& f : failures) EXPECT_TRUE(f.empty()) << f;
 }
 
-// The lists' word writers: eight_digit_word against the pair writer put_decimal_8
-// (every r below 10^8 in the long build, random ones and the group boundaries in the
-// default run), four_digit_text for every value below 10^4, and put_decimal_words for
-// every digit count, each against the full road's text; the bytes after the digits
-// up to p + 20 are free.
-TEST(WordWriters, EightDigitsAndFourDigitTexts) {
-  auto eight = [](uint32_t r) {
-    char want[8], got[8];
-    ncv::put_decimal_8(want, r);
-    ncv::store_word(got, ncv::eight_digit_word(r));
-    return memcmp(want, got, 8) == 0;
-  };
-#ifdef NUMTEXT_FULL_ROAD_SWEEP
-  for (uint32_t r = 0; r < 100000000; ++r) ASSERT_TRUE(eight(r)) << r;
-#else
-  test::rng rng(21);
-  for (int i = 0; i < 200000; ++i) ASSERT_TRUE(eight(uint32_t(rng.range(0, 99999999))));
-  for (uint32_t g = 0; g < 10000; ++g)
-    for (uint32_t r : {g, g * 10000, g * 10000 + 9999 - g, g * 10001}) ASSERT_TRUE(eight(r)) << r;
-#endif
+// The lists' word writers (eight_digits and sixteen_digits are checked for every
+// value by float_format_layout_test): four_digit_text for every value below 10^4, and
+// put_decimal_words for every digit count, each against the value's text; the bytes
+// after the digits up to p + 20 are free, none after.
+TEST(WordWriters, EveryFourDigitText) {
   for (uint32_t m = 0; m < 10000; ++m) {
     ncv::short_text t = ncv::four_digit_text(m);
     char got[8];
-    ncv::store_word(got, t.chars);
-    const std::string want = std::to_string(m);
-    ASSERT_EQ(std::string(got, size_t(t.digits)), want) << m;
+    ncv::store8(got, t.chars);
+    ASSERT_EQ(std::string(got, size_t(t.digits)), std::to_string(m)) << m;
   }
 }
 
