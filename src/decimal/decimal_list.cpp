@@ -61,8 +61,8 @@ size_t format_integer_list(char* buf, size_t cap, const T* values, size_t count,
     return format_integer<T, 10, discipline::terminated>(out, room, values[i]);
   };
   // The wide road: a "-" that a non-negative value's first digit covers, the digits
-  // by whole words, then the separator as one word; no branch on the sign, and none on
-  // the digit count but the word count.
+  // by whole words (put_decimal_words), then the separator as one word; no branch on
+  // the sign, and on the digit count only between the word writers.
   auto put_wide = [values](char* out, size_t i, uint64_t separator_word, size_t separator_len) NCV_LAMBDA_INLINE {
     using U = std::make_unsigned_t<T>;
     U m = U(values[i]);
