@@ -15,7 +15,8 @@
 // discipline over the whole text: each piece is written by the piece's own terminated
 // writer into the capacity that is left, so a piece that does not fit is cut there and
 // its zero byte lands on the last byte of the buffer, and every later piece finds no
-// room and writes nothing.
+// room and writes nothing. A list may run a wide road ahead of that (join's Window),
+// whose stores past a value's text are covered by the values after it.
 #ifndef NCV_COMMON_LIST_H
 #define NCV_COMMON_LIST_H
 
@@ -94,6 +95,34 @@ NCV_ALWAYS_INLINE size_t separator_length(const char* separator) {
 // The result of a list whose value text could not be made.
 inline constexpr size_t failed_list = ~size_t(0);
 
+// No wide road (the default of join's PutWide).
+struct no_wide_road {
+  char* operator()(char* out, size_t, uint64_t, size_t) const { return out; }
+};
+
+// The separator's bytes (separator_len <= 8) as a word, its first byte lowest.
+NCV_ALWAYS_INLINE uint64_t separator_word(const char* separator, size_t separator_len) {
+  uint64_t word = 0;
+  for (size_t j = 0; j < separator_len; ++j) word |= uint64_t((unsigned char)separator[j]) << (8 * j);
+  return word;
+}
+
+struct wide_run {
+  char* end;      // just past the last separator written
+  size_t values;  // the values written
+};
+
+// The wide road of join from value 0 while i < last and out < out_limit (at least one
+// value), in a function of its own, apart from the exact roads' registers.
+template <class PutWide>
+__attribute__((noinline)) wide_run run_wide(char* out, char* out_limit, size_t last, uint64_t word,
+                                            size_t separator_len, PutWide put_wide) {
+  size_t i = 0;
+  do out = put_wide(out, i, word, separator_len);
+  while (++i < last && out < out_limit);
+  return {out, i};
+}
+
 // Writes the texts of values 0 to count - 1 joined by the separator, under the
 // terminated discipline over the whole text, and returns the full length L.
 // put(out, room, i) writes value i's text under the terminated discipline with
@@ -104,25 +133,49 @@ inline constexpr size_t failed_list = ~size_t(0);
 // MaxText bounds the length of a value's text (0: no bound): while the room left
 // holds that, a separator and a zero byte, no piece can be cut, and the pieces go
 // straight to the buffer without the cut rules.
-template <size_t MaxText = 0, class Put>
-NCV_ALWAYS_INLINE size_t join(char* buf, size_t cap, size_t count, const char* separator, Put put) {
+//
+// Window (0: none) opens a wide road ahead of those: put_wide(out, i, word, len)
+// writes value i's text and then the separator (its len <= 8 bytes as `word`) at out,
+// returns the end of the separator, and may write any bytes from out to out + Window - 1. It runs
+// while more than Window values follow and more than Window bytes of capacity are
+// left: every byte it writes past a value's text then lies before the last byte of
+// the buffer and before the end of the whole text (each later value has at least one
+// byte), so the values after it cover it with their own bytes, or the zero byte at
+// min(cap - 1, L) does.
+template <size_t MaxText = 0, size_t Window = 0, class Put, class PutWide = no_wide_road>
+NCV_ALWAYS_INLINE size_t join(char* buf, size_t cap, size_t count, const char* separator, Put put,
+                              PutWide put_wide = {}) {
   const size_t separator_len = separator_length(separator);
   size_t len = 0;
   size_t i = 0;
+  if constexpr (Window != 0) {
+    if (separator_len <= 8 && count > Window && cap > Window) {
+      wide_run run = run_wide(buf, buf + (cap - Window), count - Window,
+                              separator_word(separator, separator_len), separator_len, put_wide);
+      i = run.values;
+      // the later roads write the separator before value i again
+      len = size_t(run.end - buf) - separator_len;
+    }
+  }
   if constexpr (MaxText != 0) {
     const size_t ample = MaxText + separator_len + 1;
-    if (count != 0 && cap > ample) {
-      int32_t value_len = put(buf, cap, 0);
-      for (i = 1; value_len >= 0; ++i) {
+    if (i < count && cap - len > ample) {
+      int32_t value_len;
+      for (;;) {
+        char* out = buf + len;
+        if (i != 0) {
+          if (separator_len == 1)
+            out[0] = separator[0];
+          else
+            for (size_t j = 0; j < separator_len; ++j) out[j] = separator[j];
+          len += separator_len;
+          out += separator_len;
+        }
+        value_len = put(out, cap - len, i);
+        ++i;
+        if (__builtin_expect(value_len < 0, 0)) break;
         len += size_t(value_len);
         if (i == count || cap - len <= ample) break;
-        char* out = buf + len;
-        if (separator_len == 1)
-          out[0] = separator[0];
-        else
-          for (size_t j = 0; j < separator_len; ++j) out[j] = separator[j];
-        len += separator_len;
-        value_len = put(out + separator_len, cap - len, i);
       }
       if (__builtin_expect(value_len < 0, 0)) {
         buf[0] = '\0';

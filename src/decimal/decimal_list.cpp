@@ -10,18 +10,46 @@
 #include "decimal/integer_parse.h"
 #include "numtext.h"
 
+#include <type_traits>
+
 namespace ncv {
 namespace {
 
 // A word-at-a-time digit road (page-checked) was measured in this loop: 16% fewer
 // instructions on uniform int64 texts, 30% more and slower on 1-4 digits (callgrind,
-// bench/list_bench.cpp); the byte loop stays.
+// bench/list_bench.cpp), and it would read bytes after a zero byte within the length;
+// the byte loop stays. Away from the text's end, where the sign and the bytes that
+// parse_run reads lie before the limit, the run is read with no test against the
+// length and the sign in line (uniform int64: 206 -> 166 instructions a value,
+// callgrind); near it, as __NCV_str_to_ll reads it.
+template <class T>
+NCV_ALWAYS_INLINE T read_integer(const char* p, const list::gaps& g, const char** stop) {
+  char** end = const_cast<char**>(stop);
+  if (size_t(g.limit - p) > ample_room) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(p);
+    bool negative = false;
+    if (!digit_traits<10>::is_digit(*s)) {
+      // the counted texts' prefix: a sign, no white space. A branch: taking the sign
+      // by arithmetic spares a column of random signs its mispredictions (uniform
+      // int64: 10.5 -> 8.6 ms), but makes every digit's address wait for the first
+      // byte's load (0 to 9999: 2.8 -> 3.7 ms; bench/list_bench.cpp)
+      if (*s == '+' || *s == '-') {
+        negative = *s == '-';
+        ++s;
+      }
+      if (!digit_traits<10>::is_digit(*s)) return no_number<T>(p, end);
+    }
+    return parse_run<T, 10, input::counted_ample>(s, size_t(g.limit - reinterpret_cast<const char*>(s)), negative,
+                                                  end);
+  }
+  return parse_integer<T, 10, input::counted>(p, size_t(g.limit - p), end);
+}
+
 template <class T>
 size_t parse_integer_list(const char* text, size_t length, int separator, T* values, size_t count, char** end) {
   return list::read_list(text, length, separator, values, count, end,
                          [](const char* p, const list::gaps& g, const char** stop) NCV_LAMBDA_INLINE {
-                           return parse_integer<T, 10, input::counted>(p, size_t(g.limit - p),
-                                                                      const_cast<char**>(stop));
+                           return read_integer<T>(p, g, stop);
                          });
 }
 
@@ -29,9 +57,39 @@ template <class T>
 size_t format_integer_list(char* buf, size_t cap, const T* values, size_t count, const char* separator) {
   // 20 bytes at most: "-" and 19 digits, or 20 digits; the full road writes only the
   // text and its zero byte
-  return list::join<20>(buf, cap, count, separator, [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
+  auto put = [values](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
     return format_integer<T, 10, discipline::terminated>(out, room, values[i]);
-  });
+  };
+  // The wide road: a "-" that a non-negative value's first digit covers, the digits
+  // by whole words (put_decimal_words), then the separator as one word; no branch on
+  // the sign, and on the digit count only between the word writers.
+  auto put_wide = [values](char* out, size_t i, uint64_t separator_word, size_t separator_len) NCV_LAMBDA_INLINE {
+    using U = std::make_unsigned_t<T>;
+    U m = U(values[i]);
+    size_t sign = 0;
+    if constexpr (std::is_signed_v<T>) {
+      // the magnitude by the sign's mask, not a branch: signs of a column are often
+      // random
+      U mask = U(values[i] >> (8 * sizeof(T) - 1));
+      m = (m ^ mask) - mask;
+      sign = size_t(mask & 1);
+    }
+    *out = '-';
+    char* p = out + sign;
+    if (m < 10000) {
+      short_text t = four_digit_text(uint32_t(m));
+      store8(p, t.chars);
+      p += t.digits;
+    } else {
+      int32_t digits = digit_count<10>(m);
+      put_decimal_words(p, m, digits);
+      p += digits;
+    }
+    store8(p, separator_word);
+    return p + separator_len;
+  };
+  static_assert(1 + 20 + 8 <= decimal_word_window);
+  return list::join<20, decimal_word_window>(buf, cap, count, separator, put, put_wide);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include <type_traits>
 
+#include "common/digit_words.h"
 #include "common/ncv.h"
 #include "decimal/decimal_tables.h"
 
@@ -290,6 +291,62 @@ NCV_ALWAYS_INLINE void put_decimal(char* p, U m, int32_t digits) {
   } else {
     put_decimal_front(p, uint32_t(m), digits);
   }
+}
+
+// ---- Digits by whole words (the lists' wide road) ----
+
+// The text of m < 10^4 as the characters of a word (the first in its lowest byte) and
+// their count: the two pairs from the pair table, shifted past their leading zeros.
+// Loads and comparisons: the same split by lane multiplications (eight_digits) and a
+// bit scan for the count put five operations on one port (the list of 0 to 9999: 2.7
+// -> 2.2 ns a value against std::to_chars' 2.4 to 3.0 ns, a column of 16384 in L1).
+struct short_text {
+  uint64_t chars;
+  int32_t digits;
+};
+NCV_ALWAYS_INLINE short_text four_digit_text(uint32_t m) {
+  uint32_t q = hundreds_of(m);
+  uint16_t high, low;
+  __builtin_memcpy(&high, decimal_pair_chars + 2 * q, 2);
+  __builtin_memcpy(&low, decimal_pair_chars + 2 * (m - q * 100), 2);
+  uint64_t chars = high | uint64_t(low) << 16;
+  int32_t digits = 1 + (m >= 10) + (m >= 100) + (m >= 1000);
+  return {chars >> (32 - 8 * digits), digits};
+}
+
+// The wide road's bytes: at most this many from the start of a value's text, sign and
+// separator word included (1 + 4 + 16 digits + 8, rounded up).
+inline constexpr size_t decimal_word_window = 32;
+
+// Writes the `digits` (= digit_count<10>(m)) digits of m at p by whole-word stores;
+// the bytes after them up to p + 20 may be written too. Below 10^4 the pair table's
+// word; below 10^8 eight digits shifted past their leading zeros; above, a head of up
+// to eight digits (four from 10^16 on) and sixteen from the SSE2 lanes.
+template <class U>
+NCV_ALWAYS_INLINE void put_decimal_words(char* p, U m, int32_t digits) {
+  if (digits <= 4) {
+    store8(p, four_digit_text(uint32_t(m)).chars);
+    return;
+  }
+  if (digits <= 8) {
+    store8(p, (eight_digits(uint32_t(m)) | ascii_zeros) >> (8 * (8 - digits)));
+    return;
+  }
+  uint64_t q = uint64_t(m) / eight_digit_base;
+  uint32_t low = uint32_t(uint64_t(m) - q * eight_digit_base);
+  if (digits <= 16) {
+    sixteen both = sixteen_digits(uint32_t(q), low);
+    int32_t head = digits - 8;
+    store8(p, (both.lo | ascii_zeros) >> (8 * (8 - head)));
+    store8(p + head, both.hi | ascii_zeros);
+    return;
+  }
+  uint64_t top = q / eight_digit_base;  // at most 1844
+  sixteen both = sixteen_digits(uint32_t(q - top * eight_digit_base), low);
+  short_text head = four_digit_text(uint32_t(top));
+  store8(p, head.chars);
+  store8(p + head.digits, both.lo | ascii_zeros);
+  store8(p + head.digits + 8, both.hi | ascii_zeros);
 }
 
 // Writes the digit_count<Radix>(m) digits of m so that the last one is at end - 1, and

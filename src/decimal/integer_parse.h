@@ -28,8 +28,21 @@
 namespace ncv {
 
 // counted: a pointer and a byte count (the "_str" parsers); terminated: a zero-
-// terminated text (the "_string" parsers).
-enum class input { counted, terminated };
+// terminated text (the "_string" parsers); counted_ample: a counted digit run with at
+// least ample_room bytes before its length (the lists, away from their text's end),
+// read as a counted one but with no test against the length for its first ample_room
+// bytes.
+enum class input { counted, terminated, counted_ample };
+
+// The bytes of a digit run that parse_run reads before finish_long_run: s[0] to
+// s[unchecked_digits + 1] (checked by a static_assert in parse_run).
+inline constexpr size_t ample_room = 21;
+
+// Whether the steps of parse_run test the room left, and whether finish_long_run does.
+template <input F>
+inline constexpr bool tests_room_early = F == input::counted;
+template <input F>
+inline constexpr bool tests_room_late = F != input::terminated;
 
 // The digits of one radix. Specialised per radix (8 and 16 in radix/radix_traits.h).
 // value(c) is only asked of bytes for which is_digit(c) holds. unchecked_digits is the
@@ -145,7 +158,7 @@ __attribute__((noinline)) T finish_long_run(const unsigned char* s, size_t room,
   bool over = false;
   size_t k = D::unchecked_digits;
   for (;; ++k) {
-    if (F == input::counted && k == room) break;
+    if (tests_room_late<F> && k == room) break;
     unsigned c = s[k];
     if (!D::is_digit(c)) break;
     over |= __builtin_mul_overflow(x, uint64_t(Radix), &x);
@@ -173,18 +186,20 @@ NCV_ALWAYS_INLINE T parse_run(const unsigned char* s, size_t room, bool negative
   using D = digit_traits<Radix>;
   static_assert(run_always_fits<Radix>(D::unchecked_digits) && !run_always_fits<Radix>(D::unchecked_digits + 1),
                 "unchecked_digits: the longest run that cannot wrap around");
+  static_assert(F != input::counted_ample || D::unchecked_digits + 2 <= ample_room,
+                "counted_ample: the bytes read here lie below ample_room");
   uint64_t x = D::value(s[0]);
   size_t k = 1;
 #pragma GCC unroll 32
   for (; k < D::unchecked_digits; ++k) {
-    if ((F == input::counted && k == room) || !D::is_digit(s[k])) break;
+    if ((tests_room_early<F> && k == room) || !D::is_digit(s[k])) break;
     x = x * Radix + D::value(s[k]);
   }
   // the longest runs of every 64-bit type end right here or one digit later: that
   // digit is taken in line, with its wrap-around test
   constexpr size_t q = D::unchecked_digits;
-  if (k == q && !(F == input::counted && room == q) && D::is_digit(s[q])) [[unlikely]] {
-    if (!(F == input::counted && room == q + 1) && D::is_digit(s[q + 1]))
+  if (k == q && !(tests_room_early<F> && room == q) && D::is_digit(s[q])) [[unlikely]] {
+    if (!(tests_room_early<F> && room == q + 1) && D::is_digit(s[q + 1]))
       return finish_long_run<T, Radix, F>(s, room, x, negative, end);
     bool over = __builtin_mul_overflow(x, uint64_t(Radix), &x);
     over |= __builtin_add_overflow(x, uint64_t(D::value(s[q])), &x);

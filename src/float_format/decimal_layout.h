@@ -11,8 +11,7 @@
 #ifndef NCV_FLOAT_FORMAT_DECIMAL_LAYOUT_H
 #define NCV_FLOAT_FORMAT_DECIMAL_LAYOUT_H
 
-#include <emmintrin.h>
-
+#include "common/digit_words.h"
 #include "common/ncv.h"
 #include "float_format/binary_to_decimal.h"
 
@@ -22,7 +21,6 @@ namespace ncv {
 // it fits in this many, which is also the size of the local area for short capacities.
 inline constexpr size_t native_text_area = 32;
 
-NCV_ALWAYS_INLINE void store8(char* p, uint64_t w) { __builtin_memcpy(p, &w, 8); }
 NCV_ALWAYS_INLINE void store4(char* p, uint64_t w) {
   uint32_t v = uint32_t(w);
   __builtin_memcpy(p, &v, 4);
@@ -30,42 +28,6 @@ NCV_ALWAYS_INLINE void store4(char* p, uint64_t w) {
 NCV_ALWAYS_INLINE void store2(char* p, uint64_t w) {
   uint16_t v = uint16_t(w);
   __builtin_memcpy(p, &v, 2);
-}
-
-inline constexpr uint64_t ascii_zeros = 0x3030303030303030;
-
-// The 8 decimal digits of n < 10^8 as byte values 0 to 9, most significant digit in the
-// lowest byte. The halves, quarters and single digits are split in parallel lanes:
-// floor(x * 10486 / 2^20) = floor(x / 100) for x < 10^4 and floor(x * 103 / 2^10) =
-// floor(x / 10) for x < 100, and no lane's product reaches the next lane's bits
-// (checked for every n by test).
-NCV_ALWAYS_INLINE uint64_t eight_digits(uint32_t n) {
-  uint64_t high = n / 10000, low = n % 10000;
-  uint64_t x = high | (low << 32);
-  uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007f0000007f;
-  x = hundreds | ((x - 100 * hundreds) << 16);
-  uint64_t tens = ((x * 103) >> 10) & 0x000f000f000f000f;
-  return tens | ((x - 10 * tens) << 8);
-}
-
-// The 16 digits of a * 10^8 + b (a, b < 10^8) as byte values, the same splits in the
-// SSE2 lanes: a 4-digit quarter fits 16 bits, where floor(x * 5243 / 2^19) =
-// floor(x / 100) for x < 10^4 and floor(x * 103 / 2^10) = floor(x / 10) for x < 100
-// (checked for every 8-digit value by test). Digits 0-7 in lo, 8-15 in hi.
-struct sixteen {
-  uint64_t lo, hi;
-};
-NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
-  __m128i v = _mm_unpacklo_epi64(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)));
-  __m128i high = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(int(0xd1b71759))), 45);  // v / 10^4
-  __m128i low = _mm_sub_epi32(v, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
-  __m128i x = _mm_or_si128(high, _mm_slli_epi64(low, 32));  // 4-digit quarters, 32-bit lanes
-  __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
-  __m128i below_hundred = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
-  __m128i y = _mm_or_si128(hundreds, _mm_slli_epi32(below_hundred, 16));  // 2-digit pieces
-  __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(y, _mm_set1_epi16(103)), 10);
-  __m128i z = _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(y, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
-  return {uint64_t(_mm_cvtsi128_si64(z)), uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(z, z)))};
 }
 
 // The 2 digits of n < 100, the same way.
@@ -102,8 +64,10 @@ NCV_ALWAYS_INLINE digit_chars digits_of(uint64_t h, int32_t count) {
   } else if (MaxCount == 9) {
     __builtin_unreachable();
   } else if (count == 17 || count == 18) {
-    uint64_t low = count == 17 ? 10 : 100;  // the digits after the first 16
-    uint64_t rest = h / low;
+    // the digits after the first 16; two constant divisions, where one by the
+    // selected divisor is a division instruction ("%.17g": 25 to 40 cycles a value)
+    uint64_t low = count == 17 ? 10 : 100;
+    uint64_t rest = count == 17 ? h / 10 : h / 100;
     uint64_t high = rest / 100000000;
     sixteen both = sixteen_digits(uint32_t(high), uint32_t(rest - high * 100000000));
     d.raw[0] = both.lo;

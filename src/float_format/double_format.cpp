@@ -18,9 +18,18 @@ NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string_f, format_double_fixed, termi
 
 // The list: the texts of __NCV_double_to_string joined by a separator (common/list.h).
 // A native text is shorter than native_text_area; the precisions libc prints have no
-// such bound.
+// such bound. At the round-trip precision 17 the native road runs in the loop with the
+// precision a constant: its cut divides by a constant and its layout's tests on the
+// precision fold ("%.17g" of [0, 1): 326 -> 278 instructions a value, callgrind,
+// bench/list_bench.cpp; a copy of the road for each precision would cost 8 KB each).
 NCV_EXPORT size_t __NCV_double_list_to_string(char* buf, size_t cap, int32_t precision, const double* values,
                                               size_t count, const char* separator) {
+  if (precision == 17) {
+    auto put = [=](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
+      return ncv::format_general_native<ncv::binary64_format, ncv::discipline::terminated>(out, room, 17, values[i]);
+    };
+    return ncv::list::join<ncv::native_text_area>(buf, cap, count, separator, put);
+  }
   auto put = [=](char* out, size_t room, size_t i) NCV_LAMBDA_INLINE {
     return ncv::format_double_general<ncv::discipline::terminated>(out, room, precision, values[i]);
   };

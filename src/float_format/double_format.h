@@ -160,13 +160,10 @@ NCV_ALWAYS_INLINE int32_t format_significant(char* buf, size_t cap, typename For
   });
 }
 
-// "%.*g": precision 0 acts as 1, a negative one as 6; above the format's native limit
-// the wide or exact road prints the value (a float widened to double).
+// "%.*g" at a precision p from 1 to the format's native limit: the native road alone.
 template <class Format, discipline D>
-int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
-  if (precision > Format::general_native_max)
-    return print_wide<D>(buf, cap, conversion::general, precision, double(value));
-  int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
+NCV_ALWAYS_INLINE int32_t format_general_native(char* buf, size_t cap, int32_t p,
+                                                typename Format::value_type value) {
   return format_significant<Format, D>(
       buf, cap, value, p,
       [](char* out) NCV_LAMBDA_INLINE {
@@ -176,6 +173,16 @@ int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format
       [p](char* out, const digit_chars& digits, int32_t x) NCV_LAMBDA_INLINE {
         return put_general<Format::wide_exponents>(out, digits, p, x);
       });
+}
+
+// "%.*g": precision 0 acts as 1, a negative one as 6; above the format's native limit
+// the wide or exact road prints the value (a float widened to double).
+template <class Format, discipline D>
+int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
+  if (precision > Format::general_native_max)
+    return print_wide<D>(buf, cap, conversion::general, precision, double(value));
+  int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
+  return format_general_native<Format, D>(buf, cap, p, value);
 }
 
 // "%.*e": a negative precision acts as 6; above the format's native limit the wide or

@@ -227,4 +227,33 @@ TEST(FullRoad, Every32BitValue) {
   for (const std::string& f : failures) EXPECT_TRUE(f.empty()) << f;
 }
 
+// The lists' word writers (eight_digits and sixteen_digits are checked for every
+// value by float_format_layout_test): four_digit_text for every value below 10^4, and
+// put_decimal_words for every digit count, each against the value's text; the bytes
+// after the digits up to p + 20 are free, none after.
+TEST(WordWriters, EveryFourDigitText) {
+  for (uint32_t m = 0; m < 10000; ++m) {
+    ncv::short_text t = ncv::four_digit_text(m);
+    char got[8];
+    ncv::store8(got, t.chars);
+    ASSERT_EQ(std::string(got, size_t(t.digits)), std::to_string(m)) << m;
+  }
+}
+
+TEST(WordWriters, DecimalWordsOfEveryDigitCount) {
+  test::rng rng(22);
+  std::vector<uint64_t> values = {0, UINT64_MAX, 10000000000000000000ull, 9999999999999999999ull};
+  for (uint64_t p = 1; p <= UINT64_MAX / 10; p *= 10) values.insert(values.end(), {p - 1, p, p + 1, p * 5 + 3});
+  for (int i = 0; i < 100000; ++i) values.push_back(rng.digits_of_random_length());
+  for (uint64_t m : values) {
+    char got[32];
+    memset(got, 'X', sizeof got);
+    const int32_t digits = ncv::digit_count<10>(m);
+    ncv::put_decimal_words(got, m, digits);
+    const std::string want = std::to_string(m);
+    ASSERT_EQ(std::string(got, size_t(digits)), want) << m;
+    for (size_t i = 21; i < sizeof got; ++i) ASSERT_EQ(got[i], 'X') << m << ": byte " << i;
+  }
+}
+
 }  // namespace

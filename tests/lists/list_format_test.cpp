@@ -25,13 +25,13 @@ using test::lists::model_join;
 // Runs list(buf, cap) at every capacity around the model's text and checks the
 // terminated discipline over the whole text.
 template <class List>
-void check_every_capacity(const joined& want, List list) {
+void check_every_capacity(const joined& want, List list, size_t stride = 7) {
   ASSERT_TRUE(want.ok);
   static test::guarded_region region;
   const size_t L = want.text.size();
   std::vector<size_t> caps;
   for (size_t c = 0; c <= L + 2; ++c)
-    if (c < 48 || c + 48 > L || c % 7 == 0) caps.push_back(c);
+    if (c < 48 || c + 48 > L || c % stride == 0) caps.push_back(c);
   // room to spare: nothing written after the zero byte
   caps.push_back(L + 9);
   caps.push_back(L + 64);
@@ -135,6 +135,75 @@ TEST(ListFormat, Integers) {
                              return __NCV_uint64_to_string(b, c, u[i]);
                            }),
                            [&](char* b, size_t c) { return __NCV_uint64_list_to_string(b, c, u.data(), count, sep); });
+    }
+  }
+}
+
+// Columns long enough for the integer lists' wide road (it writes whole words while
+// more than 32 values follow): runs of short and long numbers, separators that fit
+// its separator word (0 to 8 bytes) and longer ones, at every capacity from 0 to past
+// the length, so that the road hands over to the exact roads at every offset of a
+// value's text and of a separator.
+TEST(ListFormat, IntegerColumnsAtEveryCapacity) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(14);
+  const char* const column_separators[] = {"", ",", ", ", "\n", ";;;;;;;;", "<=======>", "0"};
+  for (uint64_t k = 0; k < test::scaled(4); ++k) {
+    for (const char* sep : column_separators) {
+      const size_t count = r.range(33, 90);
+      std::vector<int64_t> s(count);
+      std::vector<uint64_t> u(count);
+      for (size_t i = 0; i < count;) {
+        // a run of one kind: 1-4 digits, 5-8, 9-16 or 17-20, or the extremes
+        const uint64_t kind = r.range(0, 4);
+        for (size_t n = r.range(1, 12); n != 0 && i < count; --n, ++i) {
+          uint64_t v;
+          switch (kind) {
+            case 0: v = r.range(0, 9999); break;
+            case 1: v = r.range(10000, 99999999); break;
+            case 2: v = r.range(100000000, 9999999999999999); break;
+            case 3: v = r.range(10000000000000000, UINT64_MAX); break;
+            default: v = r.chance(50) ? UINT64_MAX : uint64_t(INT64_MIN); break;
+          }
+          u[i] = v;
+          s[i] = r.chance(50) ? int64_t(v) : int64_t(v >> 1) * (r.chance(50) ? -1 : 1);
+        }
+      }
+      SCOPED_TRACE(testing::Message() << "separator \"" << sep << "\" count " << count);
+      check_every_capacity(model_join(count, sep, [&](char* b, size_t c, size_t i) {
+                             return __NCV_int64_to_string(b, c, s[i]);
+                           }),
+                           [&](char* b, size_t c) { return __NCV_int64_list_to_string(b, c, s.data(), count, sep); },
+                           1);
+      check_every_capacity(model_join(count, sep, [&](char* b, size_t c, size_t i) {
+                             return __NCV_uint64_to_string(b, c, u[i]);
+                           }),
+                           [&](char* b, size_t c) { return __NCV_uint64_list_to_string(b, c, u.data(), count, sep); },
+                           1);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// Every value of 0 to 9999 (the wide road's four-digit words) and every power of ten
+// and its neighbours in one column each, against the single-value names.
+TEST(ListFormat, IntegerColumnsOfEveryShortValue) {
+  std::vector<int64_t> s;
+  for (int64_t v = 0; v < 10000; ++v) s.insert(s.end(), {v, -v});
+  for (uint64_t p = 1; p <= UINT64_MAX / 10; p *= 10)
+    for (uint64_t v : {p - 1, p, p + 1}) s.insert(s.end(), {int64_t(v), -int64_t(v)});
+  std::vector<uint64_t> u(s.begin(), s.end());
+  for (const char* sep : {"", "\n", ", "}) {
+    const joined ws = model_join(s.size(), sep, [&](char* b, size_t c, size_t i) { return __NCV_int64_to_string(b, c, s[i]); });
+    const joined wu = model_join(u.size(), sep, [&](char* b, size_t c, size_t i) { return __NCV_uint64_to_string(b, c, u[i]); });
+    for (size_t extra : {size_t(1), size_t(40)}) {
+      std::vector<char> b(ws.text.size() + extra, 'X');
+      ASSERT_EQ(__NCV_int64_list_to_string(b.data(), b.size(), s.data(), s.size(), sep), ws.text.size());
+      ASSERT_EQ(std::string(b.data()), ws.text);
+      std::vector<char> c(wu.text.size() + extra, 'X');
+      ASSERT_EQ(__NCV_uint64_list_to_string(c.data(), c.size(), u.data(), u.size(), sep), wu.text.size());
+      ASSERT_EQ(std::string(c.data()), wu.text);
+      for (size_t i = wu.text.size() + 1; i < c.size(); ++i) ASSERT_EQ(c[i], 'X');
     }
   }
 }

@@ -243,6 +243,30 @@ TEST(ListParse, ZeroByteAtThePageEnd) {
   }
 }
 
+// The integer lists' reading away from the text's end (no test against the length
+// for the bytes a run's first steps read) and near it: runs of every length from 1 to
+// 24 digits after every sign, at the start, between short values and before the end,
+// cut at every length and read up to their zero byte with the length SIZE_MAX, so
+// that each run meets the limit at every offset, range errors and leading zeros
+// included.
+TEST(ListParse, IntegerRunsOfEveryLengthAtEveryCut) {
+  for (size_t digits = 1; digits <= 24; ++digits) {
+    for (const char* sign : {"", "-", "+"}) {
+      std::string run = sign;
+      for (size_t i = 0; i < digits; ++i) run += char('0' + (i * 7 + digits) % 10);
+      std::string zeros = sign + std::string(digits, '0') + "12";
+      const std::string s = run + "\n5,-3\n" + run + "\n" + zeros + " 9 " + run;
+      for (size_t n = 0; n <= s.size(); ++n) {
+        check_read<int64_t>(s, n, ',', 8, false);
+        check_read<uint64_t>(s, n, ',', 8, false);
+      }
+      check_read<int64_t>(s, s.size(), ',', 8, true);
+      check_read<uint64_t>(s, s.size(), 0, 8, true);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
 struct edge {
   const char* text;
   int separator;
