@@ -939,19 +939,45 @@ std::from_chars_result from_chars_float(const char* first, const char* last, T& 
   return {end, std::errc()};
 }
 
+inline int chars_to(const char* first, const char* last, std::chars_format fmt, float* value,
+                    const char** end) {
+  return __NCV_chars_to_f(first, last, int(fmt), value, end);
+}
+inline int chars_to(const char* first, const char* last, std::chars_format fmt, double* value,
+                    const char** end) {
+  return __NCV_chars_to_d(first, last, int(fmt), value, end);
+}
+
+// Float and double: the decimal forms in one call of the library, which rounds to
+// nearest in integers whatever the caller's direction and leaves errno alone; the
+// words and the hexadecimal form here (rounded in integers too).
+template <class T>
+std::from_chars_result from_chars_binary(const char* first, const char* last, T& value,
+                                         std::chars_format fmt) {
+  if (fmt != std::chars_format::hex) {
+    const char* end;
+    const int r = chars_to(first, last, fmt, &value, &end);
+    if (__builtin_expect(r != EINVAL, 1)) return {end, std::errc(r)};
+  }
+  const char* p = first;
+  const bool negative = p != last && *p == '-';
+  p += negative;
+  if (p == last) return {first, std::errc::invalid_argument};
+  const unsigned char c = static_cast<unsigned char>(*p) | 0x20u;
+  if (c == 'i' || c == 'n') return from_chars_word(first, p, last, negative, value);
+  if (fmt == std::chars_format::hex) return from_chars_hex(first, p, last, negative, value);
+  return {first, std::errc::invalid_argument};
+}
+
 }  // namespace detail
 
 inline std::from_chars_result from_chars(const char* first, const char* last, float& value,
                                          std::chars_format fmt = std::chars_format::general) {
-  if (!detail::rounds_to_nearest<float>())
-    return detail::from_chars_nearest(first, last, value, fmt);
-  return detail::from_chars_float(first, last, value, fmt);
+  return detail::from_chars_binary(first, last, value, fmt);
 }
 inline std::from_chars_result from_chars(const char* first, const char* last, double& value,
                                          std::chars_format fmt = std::chars_format::general) {
-  if (!detail::rounds_to_nearest<double>())
-    return detail::from_chars_nearest(first, last, value, fmt);
-  return detail::from_chars_float(first, last, value, fmt);
+  return detail::from_chars_binary(first, last, value, fmt);
 }
 inline std::from_chars_result from_chars(const char* first, const char* last,
                                          long double& value,
