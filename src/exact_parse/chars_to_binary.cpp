@@ -7,11 +7,13 @@
 // to_nearest instead of reading the caller's: each is proved for every direction it is
 // given, so the value and the range error are those of __NCV_strntod / __NCV_strntof
 // under round-to-nearest on the same digits. The SSE road for exact operands, which
-// would round in MXCSR's direction, is left out; its texts take the one-word road (or,
-// at a midpoint, the wider ones), which rounds in integers. No SSE or x87 operation
-// gives the result, so neither the direction nor FTZ/DAZ nor the x87 precision field
-// changes it; the overflow and underflow roads raise their flags as the drop-in's do.
+// rounds in MXCSR's direction, is taken only where SSE rounds to nearest; under
+// another direction its texts take the one-word road (or, at a midpoint, the wider
+// ones), which rounds in integers. Neither FTZ/DAZ (no operand or result of the SSE
+// road is subnormal) nor the x87 precision field changes a result; the overflow and
+// underflow roads raise their flags as the drop-in's do.
 #include <errno.h>
+#include <float.h>
 
 #include "exact_parse/drop_in_text.h"
 #include "numtext.h"
@@ -42,69 +44,125 @@ NCV_ALWAYS_INLINE bool out_of_range(T v) {
   return magnitude == 0 || magnitude >= layout::infinity - 1;
 }
 
-template <class T>
-NCV_ALWAYS_INLINE int read_chars(const char* first, const char* last, int format, T* value, const char** end) {
-  // The whole range may be read: word reads of the digit runs up to last itself.
-  const counted at{last, last};
-  const char* p = first;
-  const bool negative = at(p) == '-';
-  p += negative;
+// The parts of a number as read_number finds them.
+struct chars_number {
+  uint64_t w;  // the digits as an integer, while there are at most 19
+  const char* integer;
+  size_t integer_count;  // after the leading zeros
+  const char* fraction;
+  size_t fraction_count;  // the zeros after the point included
+  int64_t exponent;
+  bool zero;
+};
+
+// The number at p (after the sign), or null when there is none of the grammar; else
+// the end of the number.
+template <class Text>
+NCV_ALWAYS_INLINE const char* read_number(const char* p, Text at, int format, chars_number& n) {
   const char c = at(p);
-  if (!is_digit(c) && !(c == '.' && is_digit(at(p + 1)))) {
-    *end = first;
-    return EINVAL;
-  }
+  if (!is_digit(c) && !(c == '.' && is_digit(at(p + 1)))) return nullptr;
   while (at(p) == '0') ++p;
-  uint64_t w = 0;  // the digits as an integer, while there are at most 19
-  const char* const integer = p;
-  p = at.take_digits(p, w);
-  const size_t integer_count = size_t(p - integer);
-  const char* fraction = p;
-  size_t fraction_count = 0;
-  bool zero = integer_count == 0;
+  n.w = 0;
+  n.integer = p;
+  p = at.take_digits(p, n.w);
+  n.integer_count = size_t(p - n.integer);
+  n.fraction = p;
+  n.fraction_count = 0;
+  n.zero = n.integer_count == 0;
   if (at(p) == '.') {
-    fraction = ++p;
-    if (zero) {
+    n.fraction = ++p;
+    if (n.zero) {
       while (at(p) == '0') ++p;
-      zero = !is_digit(at(p));
+      n.zero = !is_digit(at(p));
     }
-    p = at.take_digits(p, w);
-    fraction_count = size_t(p - fraction);
+    p = at.take_digits(p, n.w);
+    n.fraction_count = size_t(p - n.fraction);
   }
-  int64_t exponent = 0;
+  n.exponent = 0;
   if (format & format_scientific) {
     const char* q = p;
-    if (is_letter(at(p), 'e') && read_exponent(++q, at, exponent)) {
+    if (is_letter(at(p), 'e') && read_exponent(++q, at, n.exponent))
       p = q;
-    } else if (!(format & format_fixed)) {
-      *end = first;
-      return EINVAL;
-    }
+    else if (!(format & format_fixed))
+      return nullptr;
   }
-  *end = p;
-  if (zero) {
-    *value = special<T>::zero(negative);
-    return 0;
-  }
-  bool range_error = false;
-  T v;
-  const int64_t q = exponent - int64_t(fraction_count);
-  // Up to 19 digits (the zeros after the point included) w holds them all and is not
-  // zero.
-  if (!(integer_count + fraction_count <= 19 && q >= pow10_128_min && q <= pow10_128_max &&
-        narrow_significand<T>(w, q, false, to_nearest, negative, v, range_error))) {
-    decimal_number n;
-    n.integer = integer;
-    n.integer_count = integer_count;
-    n.fraction = fraction;
-    n.fraction_count = fraction_count;
-    n.exponent = exponent;
-    n.negative = negative;
-    v = nearest_rest<T>(n, range_error);
-  }
+  return p;
+}
+
+// Whether SSE rounds to nearest: 1 plus and 1 minus the smallest normal value are both
+// 1 only there (upward the sum rounds up, downward and toward zero the difference
+// rounds down). Two additions, which may raise the inexact flag; stmxcsr would stall.
+template <class T>
+NCV_ALWAYS_INLINE bool sse_to_nearest() {
+  T one = 1, tiny = sizeof(T) == 4 ? T(FLT_MIN) : T(DBL_MIN);
+  __asm__("" : "+x"(tiny));  // not a constant: the sums happen at run time
+  return one + tiny == one - tiny;
+}
+
+template <class T>
+NCV_ALWAYS_INLINE int store(T v, bool range_error, T* value) {
   if (__builtin_expect(range_error, 0) && out_of_range(v)) return ERANGE;
   *value = v;
   return 0;
+}
+
+// Every number the inline road leaves: read again, then every road of the drop-in
+// parsers, to nearest.
+template <class T>
+__attribute__((noinline)) int read_rest(const char* first, const char* last, int format, T* value) {
+  const counted at{last, last};
+  chars_number n{};
+  const bool negative = *first == '-';
+  read_number(first + negative, at, format, n);
+  decimal_number d;
+  d.integer = n.integer;
+  d.integer_count = n.integer_count;
+  d.fraction = n.fraction;
+  d.fraction_count = n.fraction_count;
+  d.exponent = n.exponent;
+  d.negative = negative;
+  bool range_error = false;
+  const T v = nearest_rest<T>(d, range_error);
+  return store(v, range_error, value);
+}
+
+// The inline road: at most 19 digits (so w holds them all and is not zero) and a power
+// within the 128-bit table; there the exact operands (a significand and a power of ten
+// that the type holds exactly: one SSE multiplication or division, the correctly
+// rounded result when SSE rounds to nearest) or the one-word product.
+template <class T>
+NCV_ALWAYS_INLINE int read_chars(const char* first, const char* last, int format, T* value, const char** end) {
+  using lim = decimal_limits<T>;
+  // The whole range may be read: word reads of the digit runs up to last itself.
+  const counted at{last, last};
+  const bool negative = at(first) == '-';
+  chars_number n;
+  const char* p = read_number(first + negative, at, format, n);
+  if (p == nullptr) {
+    *end = first;
+    return EINVAL;
+  }
+  *end = p;
+  if (n.zero) {
+    *value = special<T>::zero(negative);
+    return 0;
+  }
+  const int64_t q = n.exponent - int64_t(n.fraction_count);
+  if (__builtin_expect(n.integer_count + n.fraction_count <= 19, 1)) {
+    if (n.w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power &&
+        sse_to_nearest<T>()) {
+      T x = T(n.w);
+      if (negative) x = -x;
+      *value = q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
+      return 0;
+    }
+    bool range_error = false;
+    T v;
+    if (q >= pow10_128_min && q <= pow10_128_max &&
+        narrow_significand<T>(n.w, q, false, to_nearest, negative, v, range_error))
+      return store(v, range_error, value);
+  }
+  return read_rest<T>(first, last, format, value);
 }
 
 }  // namespace
