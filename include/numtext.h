@@ -591,8 +591,8 @@ size_t __NCV_strntof_list(const char *text, size_t length, int separator, float 
  * the drop-in parsers.
  *
  * The value is the correctly rounded one, rounded to nearest with ties to even whatever
- * the caller's rounding direction (the processor's direction is neither read for it
- * nor changed), the value __NCV_strntod / __NCV_strntof give for the same number under
+ * the caller's rounding direction, which is left as it is (the
+ * processor rounds only the exact operands' one operation, where it rounds to nearest), the value __NCV_strntod / __NCV_strntof give for the same number under
  * round-to-nearest. Returns
  *   0       the value is stored in *value and *end is the first byte after the number;
  *   ERANGE  out of range: a number that is not zero rounds to zero or overflows (a
@@ -601,7 +601,8 @@ size_t __NCV_strntof_list(const char *text, size_t length, int separator, float 
  *   EINVAL  no number of the grammar at first (also a word such as "inf", which these
  *           do not read, and a missing required exponent): *value is left alone and
  *           *end is first.
- * errno is never written; overflow and underflow raise their exception flags.
+ * errno is never written; overflow and underflow raise their exception flags, and the
+ * inexact flag may be raised.
  */
 int __NCV_chars_to_d(const char *first, const char *last, int format, double *value, const char **end);
 int __NCV_chars_to_f(const char *first, const char *last, int format, float *value, const char **end);
