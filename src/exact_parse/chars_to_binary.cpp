@@ -44,6 +44,25 @@ NCV_ALWAYS_INLINE bool out_of_range(T v) {
   return magnitude == 0 || magnitude >= layout::infinity - 1;
 }
 
+// The whole range [first, last) is the caller's to read: word reads of the digit runs
+// go up to last itself. A word that holds a non-digit leaves its digits to the byte
+// loop: the runs here are mostly short (one integer digit before the point, an
+// exponent's three), where a byte a digit costs less than the partial word's value.
+struct whole_range : counted {
+  NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    while (limit - p >= 8) {
+      uint64_t x;
+      __builtin_memcpy(&x, p, 8);
+      const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
+      if (bad != 0) break;
+      w = w * 100000000 + eight_digit_value(x - 0x3030303030303030);
+      p += 8;
+    }
+    for (unsigned d; p != limit && (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
+    return p;
+  }
+};
+
 // The parts of a number as read_number finds them.
 struct chars_number {
   uint64_t w;  // the digits as an integer, while there are at most 19
@@ -110,7 +129,7 @@ NCV_ALWAYS_INLINE int store(T v, bool range_error, T* value) {
 // parsers, to nearest.
 template <class T>
 __attribute__((noinline)) int read_rest(const char* first, const char* last, int format, T* value) {
-  const counted at{last, last};
+  const whole_range at{{last, last}};
   chars_number n{};
   const bool negative = *first == '-';
   read_number(first + negative, at, format, n);
@@ -133,8 +152,7 @@ __attribute__((noinline)) int read_rest(const char* first, const char* last, int
 template <class T>
 NCV_ALWAYS_INLINE int read_chars(const char* first, const char* last, int format, T* value, const char** end) {
   using lim = decimal_limits<T>;
-  // The whole range may be read: word reads of the digit runs up to last itself.
-  const counted at{last, last};
+  const whole_range at{{last, last}};
   const bool negative = at(first) == '-';
   chars_number n;
   const char* p = read_number(first + negative, at, format, n);
