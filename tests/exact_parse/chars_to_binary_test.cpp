@@ -24,91 +24,27 @@ namespace {
 
 constexpr int kScientific = 1, kFixed = 2;
 
-// The grammar, as <charconv> states it, by a scanner of its own: the end of the number
-// at text, or null when there is none.
-const char* grammar_end(const char* p, const char* last, int format) {
-  auto digit = [&](const char* q) { return q < last && *q >= '0' && *q <= '9'; };
-  if (p < last && *p == '-') ++p;
-  bool any = false;
-  while (digit(p)) ++p, any = true;
-  if (p < last && *p == '.') {
-    ++p;
-    while (digit(p)) ++p, any = true;
-  }
-  if (!any) return nullptr;
-  if (format & kScientific) {
-    const char* q = p;
-    if (q < last && (*q == 'e' || *q == 'E')) {
-      ++q;
-      if (q < last && (*q == '+' || *q == '-')) ++q;
-      if (digit(q)) {
-        while (digit(q)) ++q;
-        return q;
-      }
-    }
-    if (!(format & kFixed)) return nullptr;
-  }
-  return p;
-}
-
+// One call on the text placed at a guard page against glibc to nearest (want).
 template <class T>
-int chars_to(const char* first, const char* last, int format, T* value, const char** end) {
-  if constexpr (sizeof(T) == 4)
-    return __NCV_chars_to_f(first, last, format, value, end);
-  else
-    return __NCV_chars_to_d(first, last, format, value, end);
-}
-
-template <class T>
-uint64_t bits_of(T v) {
-  uint64_t b = 0;
-  memcpy(&b, &v, sizeof v);
-  return b;
-}
-
-struct expected {
-  int rc;
-  long end;  // offset from the text
-  uint64_t bits;
-};
-
-// glibc to nearest on the number's text alone (the C locale's point is '.').
-template <class T>
-expected oracle(const std::string& text, int format) {
-  const char* first = text.data();
-  const char* e = grammar_end(first, first + text.size(), format);
-  if (e == nullptr) return {EINVAL, 0, 0};
-  const std::string number(first, e);
-  test::rounding_guard nearest(FE_TONEAREST);
-  errno = 0;
-  char* stop;
-  const T v = sizeof(T) == 4 ? T(strtof(number.c_str(), &stop)) : T(strtod(number.c_str(), &stop));
-  EXPECT_EQ(stop, number.c_str() + number.size()) << test::printable(text);
-  const bool out = errno == ERANGE && (v == 0 || isinf(v));
-  return {out ? ERANGE : 0, long(e - first), out ? 0 : bits_of(v)};
-}
-
-// One call on the text placed at a guard page, errno and the value's sentinel checked.
-template <class T>
-::testing::AssertionResult same(const std::string& text, int format, const expected& want, const char* state) {
+::testing::AssertionResult same(const std::string& text, int format, const test::chars_outcome& want,
+                                const char* state) {
   static const test::guarded_region region;
   // (a text longer than the region's page is read where it is)
   const char* t = text.size() <= region.page_size() ? region.place(text) : text.data();
-  const T sentinel = T(77.25);
-  T value = sentinel;
-  const char* end = nullptr;
-  errno = test::errno_marker;
-  const int rc = chars_to<T>(t, t + text.size(), format, &value, &end);
-  const int error = errno;
-  const bool value_ok = want.rc == 0 ? bits_of(value) == want.bits : bits_of(value) == bits_of(sentinel);
-  const long want_end = want.rc == EINVAL ? 0 : want.end;
-  if (rc == want.rc && end - t == want_end && value_ok && error == test::errno_marker)
-    return ::testing::AssertionSuccess();
+  bool errno_ok, value_ok;
+  const test::chars_outcome got = test::chars_to<T>(t, text.size(), format, errno_ok, value_ok);
+  if (got == want && errno_ok && value_ok) return ::testing::AssertionSuccess();
   std::ostringstream m;
   m << (sizeof(T) == 4 ? "float" : "double") << " \"" << test::printable(text) << "\" format " << format << " "
-    << state << ": rc " << rc << " (want " << want.rc << "), end " << (end - t) << " (want " << want_end
-    << "), bits " << std::hex << bits_of(value) << " (want " << want.bits << "), errno " << std::dec << error;
+    << state << ": rc " << got.rc << " (want " << want.rc << "), end " << got.end << " (want " << want.end
+    << "), bits " << std::hex << got.bits << " (want " << want.bits << ")" << std::dec
+    << (errno_ok ? "" : ", errno changed") << (value_ok ? "" : ", value written");
   return ::testing::AssertionFailure() << m.str();
+}
+
+template <class T>
+test::chars_outcome oracle(const std::string& text, int format) {
+  return test::chars_expected<T>(text.data(), text.size(), format);
 }
 
 // The texts: the oracle's shapes for strtod (a sign or white space before them makes
@@ -191,7 +127,7 @@ void random_texts(uint64_t salt) {
   for (uint64_t i = 0, n = test::scaled(4000 * NUMTEXT_SWEEP_SCALE); i < n && failures < 10; ++i) {
     const std::string text = random_text<T>(g);
     const int format = int(g.range(0, 3));
-    const expected want = oracle<T>(text, format);
+    const test::chars_outcome want = oracle<T>(text, format);
     for (const processor_state& s : kStates) {
       state_guard state(s);
       ::testing::AssertionResult r = same<T>(text, format, want, s.name);
@@ -230,9 +166,9 @@ TEST(CharsToBinary, GrammarAndEdges) {
       {"1.00000000000000011102230246251565404236316680908203125", 3, 0, 55}};
   for (const row& r : rows) {
     const std::string text = r.text;
-    const expected want = oracle<double>(text, r.format);
+    const test::chars_outcome want = oracle<double>(text, r.format);
     EXPECT_EQ(want.rc, r.rc) << r.text << " (the row itself)";
-    EXPECT_EQ(want.rc == EINVAL ? 0 : want.end, r.end) << r.text << " (the row itself)";
+    EXPECT_EQ(want.end, r.end) << r.text << " (the row itself)";
     for (const processor_state& s : kStates) {
       state_guard state(s);
       EXPECT_TRUE(same<double>(text, r.format, want, s.name));
@@ -246,7 +182,7 @@ TEST(CharsToBinary, GrammarAndEdges) {
 TEST(CharsToBinary, OtherFormatBitsAreIgnored) {
   for (const char* text : {"1e5", "2.5", "1e"}) {
     for (int format = 0; format < 4; ++format) {
-      const expected want = oracle<double>(text, format);
+      const test::chars_outcome want = oracle<double>(text, format);
       EXPECT_TRUE(same<double>(text, format | 4, want, "format | hex"));
       EXPECT_TRUE(same<double>(text, format | 0x100, want, "format | 0x100"));
     }
