@@ -131,7 +131,7 @@ template <class T>
 __attribute__((noinline)) int read_rest(const char* first, const char* last, int format, T* value) {
   const whole_range at{{last, last}};
   chars_number n{};
-  const bool negative = *first == '-';
+  const bool negative = at(first) == '-';
   read_number(first + negative, at, format, n);
   decimal_number d;
   d.integer = n.integer;
