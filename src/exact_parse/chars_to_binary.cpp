@@ -45,11 +45,13 @@ NCV_ALWAYS_INLINE bool out_of_range(T v) {
 }
 
 // The whole range [first, last) is the caller's to read: word reads of the digit runs
-// go up to last itself. A word that holds a non-digit leaves its digits to the byte
-// loop: the runs here are mostly short (one integer digit before the point, an
-// exponent's three), where a byte a digit costs less than the partial word's value.
+// go up to last itself. The first byte alone decides an empty run (the integer part of
+// "0.5" once its zero is skipped), and a word that holds a non-digit leaves its digits
+// to the byte loop: the runs here are mostly short (one integer digit before the
+// point), where a byte a digit costs less than the partial word's value.
 struct whole_range : counted {
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
+    if (p == limit || !is_digit(*p)) return p;
     while (limit - p >= 8) {
       uint64_t x;
       __builtin_memcpy(&x, p, 8);
