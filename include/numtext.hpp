@@ -84,12 +84,12 @@
  *     direction on some texts and not on others): float and double by the library's
  *     __NCV_chars_to_f and __NCV_chars_to_d, which leave both units' directions as
  *     they are; long double with the x87 direction set to nearest for the parse and
- *     restored. errno is left as it was; the inexact exception flag may be raised. Out of range, the value
- *     unchanged, as libstdc++ reports it: float and double when a number that is not
- *     zero rounds to zero or to infinity (subnormal results are in range); long
- *     double whenever strtold sets ERANGE (also for inexact subnormal results; libstdc++
- *     reads long double with glibc's strtold, which takes some inexact hexadecimal
- *     subnormals for exact and reports them in range). A NaN
+ *     restored. errno is left as it was; the inexact exception flag may be raised.
+ *     Out of range, the value unchanged, as libstdc++ reports it: float and double
+ *     when a number that is not zero rounds to zero or to infinity (subnormal results
+ *     are in range); long double whenever strtold sets ERANGE (also for inexact
+ *     subnormal results; libstdc++ reads long double with glibc's strtold, which takes
+ *     some inexact hexadecimal subnormals for exact and reports them in range). A NaN
  *     is the quiet NaN with the sign of the text; long double keeps strtold's payload
  *     of "nan(...)" as libstdc++ does, and a payload beyond 64 bits (where strtold
  *     sets ERANGE) is out of range. The decimal forms read "." as the point in any
