@@ -491,8 +491,8 @@ void parses(const std::string& family, const std::string& group, const std::vect
     else
       return __NCV_strntold(t.p, t.n, nullptr);
   });
-  // numtext.hpp's from_chars over the counted drop-in parser, which it calls with an
-  // end pointer (the row numtext_end), after the white space as for std::from_chars
+  // the counted drop-in parser with an end pointer (numtext.hpp's long double from_chars
+  // calls it so)
   exact_peer<T>(n + "numtext_end", in, want, [](const texts::item& t) -> T {
     char* e;
     T v;
@@ -505,6 +505,22 @@ void parses(const std::string& family, const std::string& group, const std::vect
     benchmark::DoNotOptimize(e);
     return v;
   });
+  if constexpr (sizeof(T) <= 8) {
+    // numtext.hpp's helper for float and double from_chars, called as from_chars calls
+    // it, after the white space as for std::from_chars
+    exact_peer<T>(n + "numtext_chars", in, want, [leading_space](const texts::item& t) -> T {
+      const char* p = leading_space ? skip_ascii_space(t.p) : t.p;
+      const char* e;
+      T v = 0;
+      if constexpr (sizeof(T) == 4)
+        __NCV_chars_to_f(p, t.p + t.n, 3, &v, &e);
+      else
+        __NCV_chars_to_d(p, t.p + t.n, 3, &v, &e);
+      benchmark::DoNotOptimize(e);
+      return v;
+    });
+  }
+  // numtext.hpp's from_chars, after the white space as for std::from_chars
   if (leading_space) {
     exact_peer<T>(n + "numtext_cpp", in, want, [](const texts::item& t) -> T {
       T v = 0;

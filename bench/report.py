@@ -122,7 +122,7 @@ TARGETS = [
     ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.0, ["from_chars"]),
     # numtext.hpp: each C++ overload within 1.05 x the C name it wraps, called as it
     # calls it: the copy-discipline formatters; the counted parsers with an end pointer
-    # (numtext_end)
+    # (numtext_end); float and double from_chars's helper (numtext_chars)
     ("int_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
     ("oct_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
     ("hex_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
@@ -133,8 +133,8 @@ TARGETS = [
     ("float_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
     ("delegated_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
     ("long_double_format", ALL, ["numtext_cpp"], 1.05, ["numtext_str"]),
-    ("double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_end"]),
-    ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_end"]),
+    ("double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_chars"]),
+    ("float_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_chars"]),
     ("long_double_parse", EXACT_SETS, ["numtext_cpp"], 1.05, ["numtext_end"]),
     ("shortest_format", ALL, ["numtext_cpp"], 1.05, ["numtext"]),
     # c99_snprintf: a quarter of glibc's time, half of the fastest peer that prints
@@ -326,6 +326,8 @@ def markdown(context, medians, compiler, repetitions):
         "digit-run parser (`__NCV_str_to_d` and kin) on the same numbers split beforehand; "
         "`numtext_exact` and `numtext_exact_counted` the drop-in strtod, strtof and strtold "
         "(`__NCV_strtod`, `__NCV_strntod` and kin), checked for strtod's exact results; "
+        "`numtext_chars` numtext.hpp's helper for float and double from_chars "
+        "(`__NCV_chars_to_d`, `__NCV_chars_to_f`); "
         "`call_floor` is the cost of the call itself: a one-digit function in a shared library of "
         "its own, reached through the same kind of dispatcher and jumps (bench/floor).",
         "",
@@ -500,7 +502,7 @@ def charconv_rows(medians):
             if "numtext_cpp" not in times:
                 continue
             t = times["numtext_cpp"]
-            c_name = next((c for c in ("numtext_str", "numtext_end", "numtext") if c in times), None)
+            c_name = next((c for c in ("numtext_str", "numtext_chars", "numtext_end", "numtext") if c in times), None)
             c_cell = f"{times[c_name]:.1f}" if c_name else ""
             std_cell = f"{std}, {times[std]:.1f} ns" if std in times else ""
             std_ratio = f"{t / times[std]:.2f}" if std in times else ""

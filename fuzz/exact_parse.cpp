@@ -15,7 +15,8 @@
 // locale in bits 4-5 (0 C, 1 de_DE.UTF-8, 2 tr_TR.UTF-8, 3 tr_TR.ISO-8859-9: C where
 // LOCPATH or the system lacks it, as tools/fuzz.sh builds them), x87 precision in bits
 // 6-7 (64, 53, 24, 64 bits)), cut (1 byte: the counted form is also run on the first
-// cut % (n + 1) bytes), then the text.
+// cut % (n + 1) bytes; its top two bits are the format of numtext.hpp's helpers), then
+// the text.
 #include <locale.h>
 
 #include "exact_parse/oracle.h"
@@ -94,6 +95,29 @@ void one_type(const std::string& text, size_t cut, int mode, int bits) {
            test::glibc<T>(prefix.c_str()), mode, bits);
 }
 
+// numtext.hpp's helpers on the same bytes (alone in an allocation of their size), in
+// the input's direction, locale and x87 precision: glibc's value to nearest for the
+// number of <charconv>'s grammar under format, errno and the value on failure left
+// alone.
+template <class T>
+void chars_type(const std::string& text, int format, int mode, int bits) {
+  fuzz::rounding r(mode);
+  fuzz::exact_copy bytes(text.data(), text.size());
+  const test::chars_outcome want = test::chars_expected<T>(bytes.data(), text.size(), format);
+  bool errno_ok = false, value_ok = false;
+  test::chars_outcome got;
+  at_precision(bits, [&] {
+    got = test::chars_to<T>(bytes.data(), text.size(), format, errno_ok, value_ok);
+    return outcome();
+  });
+  if (!(got == want) || !errno_ok || !value_ok)
+    fuzz::fail("chars_to, %zu-byte type, \"%s\" format %d %s, locale %s, x87 precision %d bits: got %d end %ld "
+               "bits %#llx, glibc to nearest %d end %ld bits %#llx%s%s",
+               sizeof(T), fuzz::shown(text).c_str(), format, fuzz::direction_name(mode), current_locale, bits,
+               got.rc, got.end, (unsigned long long)got.bits, want.rc, want.end, (unsigned long long)want.bits,
+               errno_ok ? "" : ", errno changed", value_ok ? "" : ", value written");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -109,6 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (type == 0 || type == 3) one_type<float>(text, length, mode, bits);
   if (type == 1 || type == 3) one_type<double>(text, length, mode, bits);
   if (type == 2 || type == 3) one_type<long double>(text, length, mode, bits);
+  // the format from the cut byte's top bits
+  if (type != 2) chars_type<double>(text, cut >> 6, mode, bits);
+  if (type != 1) chars_type<float>(text, cut >> 6, mode, bits);
   uselocale(caller);
   return 0;
 }

@@ -575,6 +575,38 @@ size_t __NCV_strntod_list(const char *text, size_t length, int separator, double
 size_t __NCV_strntof_list(const char *text, size_t length, int separator, float *values, size_t count,
                           char **end);
 
+/*
+ * numtext.hpp's helpers for from_chars (version node NUMTEXT_1.2): the decimal forms of
+ * std::from_chars for double and float, which numtext.hpp's from_chars calls; a C
+ * program may call them too.
+ *
+ * They read [first, last) (last >= first; every byte of the range may be read, none
+ * outside it) with std::from_chars's decimal grammar: an optional '-' (no '+', no white
+ * space), decimal digits with at most one '.' (the point is '.' in every locale) and at
+ * least one digit, then by format, whose bits are those of std::chars_format:
+ * scientific (1) reads 'e' or 'E', an optional sign and digits after the number, fixed
+ * (2) makes that exponent optional (general, 3: read when present; scientific alone:
+ * required; fixed alone or 0: not read, the 'e' ends the number). An exponent letter or
+ * sign without a digit after it is not part of the number. Every digit counts, as for
+ * the drop-in parsers.
+ *
+ * The value is the correctly rounded one, rounded to nearest with ties to even whatever
+ * the caller's rounding direction, which is left as it is (the
+ * processor rounds only the exact operands' one operation, where it rounds to nearest), the value __NCV_strntod / __NCV_strntof give for the same number under
+ * round-to-nearest. Returns
+ *   0       the value is stored in *value and *end is the first byte after the number;
+ *   ERANGE  out of range: a number that is not zero rounds to zero or overflows (a
+ *           subnormal result is in range); *value is left alone, *end is after the
+ *           number;
+ *   EINVAL  no number of the grammar at first (also a word such as "inf", which these
+ *           do not read, and a missing required exponent): *value is left alone and
+ *           *end is first.
+ * errno is never written; overflow and underflow raise their exception flags, and the
+ * inexact flag may be raised.
+ */
+int __NCV_chars_to_d(const char *first, const char *last, int format, double *value, const char **end);
+int __NCV_chars_to_f(const char *first, const char *last, int format, float *value, const char **end);
+
 #ifdef __cplusplus
 }
 #endif

@@ -80,15 +80,16 @@
  *     exponent "p" [+-] digits, without "0x" ("0x1p3" reads as 0 up to the "x");
  *     "inf", "infinity", "nan" and "nan(" [0-9A-Za-z_]* ")" in any case. The value is
  *     the correctly rounded one, rounded to nearest with ties to even whatever the
- *     caller's rounding direction, in the x87 unit or SSE or both (the direction is set
- *     to nearest for the parse and restored; libstdc++'s float and double results follow the direction on some
- *     texts and not on others). errno is left as it was; the inexact exception flag
- *     may be raised. Out of range, the value
- *     unchanged, as libstdc++ reports it: float and double when a number that is not
- *     zero rounds to zero or to infinity (subnormal results are in range); long
- *     double whenever strtold sets ERANGE (also for inexact subnormal results; libstdc++
- *     reads long double with glibc's strtold, which takes some inexact hexadecimal
- *     subnormals for exact and reports them in range). A NaN
+ *     caller's rounding direction (libstdc++'s float and double results follow the
+ *     direction on some texts and not on others): float and double by the library's
+ *     __NCV_chars_to_f and __NCV_chars_to_d, which leave both units' directions as
+ *     they are; long double with the x87 direction set to nearest for the parse and
+ *     restored. errno is left as it was; the inexact exception flag may be raised.
+ *     Out of range, the value unchanged, as libstdc++ reports it: float and double
+ *     when a number that is not zero rounds to zero or to infinity (subnormal results
+ *     are in range); long double whenever strtold sets ERANGE (also for inexact
+ *     subnormal results; libstdc++ reads long double with glibc's strtold, which takes
+ *     some inexact hexadecimal subnormals for exact and reports them in range). A NaN
  *     is the quiet NaN with the sign of the text; long double keeps strtold's payload
  *     of "nan(...)" as libstdc++ does, and a payload beyond 64 bits (where strtold
  *     sets ERANGE) is out of range. The decimal forms read "." as the point in any
@@ -590,32 +591,19 @@ class nearest_rounding {
   bool changed_;
 };
 
-// Whether the units that round T's parse round to nearest: the x87 unit for every type
-// (the parsers round in integers by its control word's direction) and, for float and
-// double, also SSE (a few texts are one SSE multiplication or division), which a
-// program may set apart from it (fldcw, ldmxcsr). x87: its control word (fnstcw, about
-// 0.7 ns). SSE: 1 plus and 1 minus a quarter of a unit stay 1 only at nearest (two
-// additions, about 0.7 ns, where reading the control register with stmxcsr takes about
-// 7 ns on an AMD EPYC; the additions may raise the inexact flag).
-template <class T>
-bool rounds_to_nearest() {
+// Whether the x87 unit rounds to nearest: its control word (fnstcw, about 0.7 ns). The
+// library's long double parsers round in integers by its direction.
+inline bool x87_rounds_to_nearest() {
   unsigned short cw;
   __asm__ volatile("fnstcw %0" : "=m"(cw));
-  const bool x87_nearest = (cw & 0x0c00u) == 0;
-  if constexpr (std::is_same_v<T, long double>) {
-    return x87_nearest;
-  } else {
-    T one = 1, quarter = std::numeric_limits<T>::epsilon() / 4;
-    __asm__("" : "+x"(quarter));  // not a constant: the sums happen at run time
-    return x87_nearest & (one + quarter == one) & (one - quarter == one);
-  }
+  return (cw & 0x0c00u) == 0;
 }
 
 template <class T>
 std::from_chars_result from_chars_float(const char* first, const char* last, T& value,
                                         std::chars_format fmt);
 
-// from_chars under another rounding direction: the same parse, to nearest.
+// Long double from_chars under another rounding direction: the same parse, to nearest.
 template <class T>
 __attribute__((noinline)) std::from_chars_result from_chars_nearest(const char* first,
                                                                     const char* last, T& value,
@@ -939,24 +927,51 @@ std::from_chars_result from_chars_float(const char* first, const char* last, T& 
   return {end, std::errc()};
 }
 
+inline int chars_to(const char* first, const char* last, std::chars_format fmt, float* value,
+                    const char** end) {
+  return __NCV_chars_to_f(first, last, int(fmt), value, end);
+}
+inline int chars_to(const char* first, const char* last, std::chars_format fmt, double* value,
+                    const char** end) {
+  return __NCV_chars_to_d(first, last, int(fmt), value, end);
+}
+
+// Float and double: the decimal forms in one call of the library, which reads them
+// once with "." as the point, rounds to nearest whatever the caller's direction
+// without changing it, and leaves errno alone; the words and the hexadecimal form here
+// (rounded in integers too).
+template <class T>
+std::from_chars_result from_chars_binary(const char* first, const char* last, T& value,
+                                         std::chars_format fmt) {
+  if (fmt != std::chars_format::hex) {
+    const char* end;
+    const int r = chars_to(first, last, fmt, &value, &end);
+    if (__builtin_expect(r != EINVAL, 1)) return {end, std::errc(r)};
+  }
+  const char* p = first;
+  const bool negative = p != last && *p == '-';
+  p += negative;
+  if (p == last) return {first, std::errc::invalid_argument};
+  const unsigned char c = static_cast<unsigned char>(*p) | 0x20u;
+  if (c == 'i' || c == 'n') return from_chars_word(first, p, last, negative, value);
+  if (fmt == std::chars_format::hex) return from_chars_hex(first, p, last, negative, value);
+  return {first, std::errc::invalid_argument};
+}
+
 }  // namespace detail
 
 inline std::from_chars_result from_chars(const char* first, const char* last, float& value,
                                          std::chars_format fmt = std::chars_format::general) {
-  if (!detail::rounds_to_nearest<float>())
-    return detail::from_chars_nearest(first, last, value, fmt);
-  return detail::from_chars_float(first, last, value, fmt);
+  return detail::from_chars_binary(first, last, value, fmt);
 }
 inline std::from_chars_result from_chars(const char* first, const char* last, double& value,
                                          std::chars_format fmt = std::chars_format::general) {
-  if (!detail::rounds_to_nearest<double>())
-    return detail::from_chars_nearest(first, last, value, fmt);
-  return detail::from_chars_float(first, last, value, fmt);
+  return detail::from_chars_binary(first, last, value, fmt);
 }
 inline std::from_chars_result from_chars(const char* first, const char* last,
                                          long double& value,
                                          std::chars_format fmt = std::chars_format::general) {
-  if (!detail::rounds_to_nearest<long double>())
+  if (!detail::x87_rounds_to_nearest())
     return detail::from_chars_nearest(first, last, value, fmt);
   return detail::from_chars_float(first, last, value, fmt);
 }

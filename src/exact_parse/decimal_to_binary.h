@@ -74,6 +74,19 @@ struct decimal_limits<long double> {
       1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 };
 
+// The direction a conversion rounds in: the caller's (the x87 control word, and MXCSR
+// for the exact-operand road's one SSE operation), or nearest whatever the caller's
+// (numtext.hpp's from_chars, chars_to_binary.cpp), which leaves the SSE road out: every
+// other road rounds in integers in the direction it is given.
+struct caller_direction {
+  static NCV_ALWAYS_INLINE direction get() { return x87_direction(); }
+  static constexpr bool sse_operands = true;
+};
+struct nearest_direction {
+  static NCV_ALWAYS_INLINE direction get() { return to_nearest; }
+  static constexpr bool sse_operands = false;
+};
+
 // SSE rounds float and double operations to their precision; the x87 unit rounds long
 // double's to 64 bits only while its precision field says so (x87_full_precision), else
 // the other roads, which round in integers, give the result.
@@ -292,7 +305,7 @@ NCV_ALWAYS_INLINE bool wide_significand(const significant_digits& s, uint64_t w,
 
 // Every road, for every number: the out-of-line body of the conversions
 // (decimal_to_binary below first tries the short road inline).
-template <class T>
+template <class T, class Direction = caller_direction>
 NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& range_error) {
   using lim = decimal_limits<T>;
   using tr = target<T>;
@@ -305,7 +318,7 @@ NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& ra
   const size_t taken = count < 19 ? count : 19;
   const uint64_t w = gather_digits(s.digits, 0, taken);
   const int64_t q = s.exponent + int64_t(count - taken);  // value = (w + rest) x 10^q
-  const direction d = tr::current();
+  const direction d = Direction::get();
   const int64_t lead = q + int64_t(taken) - 1;  // 10^lead <= value < 10^(lead + 1)
   if (__builtin_expect(lead > lim::max_log10, 0)) return huge_value<T>(d, negative, range_error);
   if (__builtin_expect(lead < lim::min_log10, 0)) return tiny_value<T>(d, negative, range_error);
@@ -315,8 +328,8 @@ NCV_ALWAYS_INLINE T decimal_to_binary_all(const decimal_number& number, bool& ra
   }
   const bool truncated = count > taken && s.digits.non_zero_from(taken);
 
-  if (!truncated && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power &&
-      exact_operands_round<T>()) {
+  if (Direction::sse_operands && !truncated && w <= lim::max_exact_significand && q >= -lim::max_exact_power &&
+      q <= lim::max_exact_power && exact_operands_round<T>()) {
     T x = T(w);
     if (negative) x = -x;
     return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];

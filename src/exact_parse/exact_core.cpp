@@ -60,6 +60,10 @@ T decimal_fallback(const significant_digits& s, const located_value& v, directio
   return round_magnitude<T>(d, negative, x << z, c_lo != 0, v.scale + 191 - z, range_error);
 }
 
+// for the conversions to nearest of chars_to_binary.cpp
+template float decimal_fallback<float>(const significant_digits&, const located_value&, direction, bool, bool&);
+template double decimal_fallback<double>(const significant_digits&, const located_value&, direction, bool, bool&);
+
 template <class T>
 __attribute__((noinline)) T decimal_to_binary_rest(const decimal_number& number, bool& range_error) {
   return decimal_to_binary_all<T>(number, range_error);

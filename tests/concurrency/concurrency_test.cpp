@@ -364,6 +364,15 @@ void run_float_parsing(const script_inputs& in, std::string& out) {
     run_text_parser("__NCV_string_to_float", __NCV_string_to_float, strtof, text, out);
     run_text_parser("__NCV_string_to_double", __NCV_string_to_double, strtod, text, out);
     run_text_parser("__NCV_string_to_long_double", __NCV_string_to_long_double, strtold, text, out);
+    // numtext.hpp's helpers: to nearest in every direction, no errno
+    const char* end;
+    double d = 0;
+    float f = 0;
+    errno = 0;
+    int rc = __NCV_chars_to_d(text.data(), text.data() + text.size(), 3, &d, &end);
+    note_parse(("__NCV_chars_to_d " + std::to_string(rc)).c_str(), text, d, errno, end, out);
+    rc = __NCV_chars_to_f(text.data(), text.data() + text.size(), 3, &f, &end);
+    note_parse(("__NCV_chars_to_f " + std::to_string(rc)).c_str(), text, f, errno, end, out);
   }
   for (size_t i = 0; i < in.digit_runs.size(); ++i) {
     const std::string& digits = in.digit_runs[i];

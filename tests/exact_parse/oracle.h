@@ -7,6 +7,7 @@
 
 #include <errno.h>
 #include <fenv.h>
+#include <locale.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -86,6 +87,93 @@ outcome drop_in_counted(const char* text, size_t length) {
   else
     v = __NCV_strntold(text, length, &end);
   return make_outcome(v, text, end, errno);
+}
+
+// numtext.hpp's helpers __NCV_chars_to_d / __NCV_chars_to_f: what they return, the end
+// as an offset from the text (0 without a number) and the value's bits when stored.
+struct chars_outcome {
+  int rc;
+  long end;
+  uint64_t bits;
+  bool operator==(const chars_outcome& o) const { return rc == o.rc && end == o.end && bits == o.bits; }
+};
+
+// <charconv>'s decimal grammar by a scanner of its own: the end of the number at p in
+// [p, last) under format (std::chars_format's bits: 1 scientific, 2 fixed), or null
+// when there is none.
+inline const char* chars_grammar_end(const char* p, const char* last, int format) {
+  auto digit = [&](const char* q) { return q < last && *q >= '0' && *q <= '9'; };
+  if (p < last && *p == '-') ++p;
+  bool any = false;
+  while (digit(p)) ++p, any = true;
+  if (p < last && *p == '.') {
+    ++p;
+    while (digit(p)) ++p, any = true;
+  }
+  if (!any) return nullptr;
+  if (format & 1) {
+    const char* q = p;
+    if (q < last && (*q == 'e' || *q == 'E')) {
+      ++q;
+      if (q < last && (*q == '+' || *q == '-')) ++q;
+      if (digit(q)) {
+        while (digit(q)) ++q;
+        return q;
+      }
+    }
+    if (!(format & 2)) return nullptr;
+  }
+  return p;
+}
+
+// The helpers' outcome by glibc: strtod / strtof of the number's text alone, to
+// nearest and in the C locale (whatever the caller's direction and locale, which come
+// back as they were); out of range where glibc sets ERANGE and the value is zero or
+// infinite.
+template <class T>
+chars_outcome chars_expected(const char* text, size_t n, int format) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  const char* e = chars_grammar_end(text, text + n, format);
+  if (e == nullptr) return {EINVAL, 0, 0};
+  const std::string number(text, e);
+  const int mode = fegetround();
+  const int saved = errno;
+  fesetround(FE_TONEAREST);
+  errno = 0;
+  T v;
+  if constexpr (sizeof(T) == 4)
+    v = strtof_l(number.c_str(), nullptr, c_locale);
+  else
+    v = strtod_l(number.c_str(), nullptr, c_locale);
+  const bool out = errno == ERANGE && (v == 0 || v - v != 0);
+  errno = saved;
+  fesetround(mode);
+  uint64_t bits = 0;
+  if (!out) memcpy(&bits, &v, sizeof v);
+  return {out ? ERANGE : 0, long(e - text), bits};
+}
+
+// The helper's outcome on [text, text + n), with errno and the value's sentinel
+// checked: errno_ok and value_ok say whether errno came back unchanged and whether
+// the value was left alone where nothing is stored.
+template <class T>
+chars_outcome chars_to(const char* text, size_t n, int format, bool& errno_ok, bool& value_ok) {
+  const T sentinel = T(77.25);
+  T value = sentinel;
+  const char* end = nullptr;
+  errno = errno_marker;
+  int rc;
+  if constexpr (sizeof(T) == 4)
+    rc = __NCV_chars_to_f(text, text + n, format, &value, &end);
+  else
+    rc = __NCV_chars_to_d(text, text + n, format, &value, &end);
+  errno_ok = errno == errno_marker;
+  uint64_t bits = 0;
+  memcpy(&bits, &value, sizeof value);
+  uint64_t sentinel_bits = 0;
+  memcpy(&sentinel_bits, &sentinel, sizeof sentinel);
+  value_ok = rc == 0 || bits == sentinel_bits;
+  return {rc, end - text, rc == 0 ? bits : 0};
 }
 
 // The correctly rounded outcome of (-1)^negative x m x 2^e in the calling thread's
