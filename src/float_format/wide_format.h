@@ -50,12 +50,23 @@ NCV_ALWAYS_INLINE wide_value wide_value_of(double v) {
   return {sig << c, fe - 1075 - c + 63, negative, wide_value::finite, true};
 }
 
+// The sign and exponent word of *p, by a load of exactly its 16 bits. A caller that computed its long
+// double argument stores it with fstpt, 10 bytes: a load of the sign and exponent that
+// also covers the slot's padding (which the compiler may widen a 2-byte copy to, as
+// the slot has 16 bytes) is not forwarded from that store and waits for it, 13 ns of
+// the 37 of a "%.21Lg" call (bench/format_bench.cpp, "moderate" rows).
+NCV_ALWAYS_INLINE uint16_t sign_exponent_of(const long double* p) {
+  uint32_t w;
+  __asm__("movzwl 8(%1), %0" : "=r"(w) : "r"(p), "m"(*p));
+  return uint16_t(w);
+}
+
 // From the value's bytes in memory: a long double argument arrives in memory, and
 // reading its fields there spares an x87 load and store (and a failed store forward).
 NCV_ALWAYS_INLINE wide_value wide_value_at(const long double* p) {
   x87_fields f;
   __builtin_memcpy(&f.significand, p, 8);
-  __builtin_memcpy(&f.sign_exponent, reinterpret_cast<const char*>(p) + 8, 2);
+  f.sign_exponent = sign_exponent_of(p);
   uint32_t field = f.sign_exponent & x87_max_field;
   bool negative = (f.sign_exponent & 0x8000) != 0;
   bool integer = (f.significand & integer_bit) != 0;
