@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The formatters' exact and fixed-width roads: double beyond the short roads' precisions
-// and magnitudes ("%.30g" and "%.20e" of random bit patterns, "%.10f" of 1e20 to
-// 1e300) and long double ("%.21Lg", "%.6Le", "%.3Lf" of 1e-10 to 1e10, "%.21Lg" and
-// "%.6Le" of random bit patterns), beside snprintf and std::to_chars with the same
-// format and precision. Every candidate's bytes are checked against snprintf's first.
+// The formatters beyond the short roads, one row set per target: double beyond the
+// short roads' precisions and magnitudes ("%.30g" and "%.20e" of random bit patterns,
+// "%.10f" of 1e20 to 1e300) and long double ("%.21Lg", "%.6Le" and "%.3Lf" of 1e-10 to
+// 1e10 with 64-bit significands, "%.21Lg" and "%.6Le" of random bit patterns), beside
+// snprintf and std::to_chars with the same format and precision. Every candidate's
+// bytes are checked against snprintf's first. The long double reaches every candidate
+// as a computed value does, through the x87 unit (an fstpt into the argument slot).
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -128,7 +130,12 @@ void rows(const std::string& inputs, const std::vector<T>& values, const style& 
     return cut(size_t(printf_text(b, k, c, p, x)), k);
   });
   const std::chars_format cf = chars_format_of(c);
-  bench::format_case(n + "to_chars", values, want, [cf, p](char* b, size_t k, T x) {
+  // to_chars writes no text that does not fit: on a set with such texts ("%.10f" of
+  // 1e20 to 1e300) every text is made in a larger buffer and its first 79 bytes copied
+  bool long_texts = false;
+  for (T x : values) long_texts |= printf_text<T>(nullptr, 0, c, p, x) >= 80;
+  bench::format_case(n + "to_chars", values, want, [cf, p, long_texts](char* b, size_t k, T x) {
+    if (!long_texts) return size_t(std::to_chars(b, b + k, x, cf, p).ptr - b);
     char big[400];
     std::to_chars_result r = std::to_chars(big, big + sizeof big, x, cf, p);
     size_t len = size_t(r.ptr - big), kept = len < k ? len : k - 1;
@@ -143,13 +150,13 @@ namespace bench {
 
 void register_native_formats() {
   auto doubles = double_patterns(31);
-  rows("%.30g", doubles, {"%.30g", 'g', 30});
-  rows("%.20e", doubles, {"%.20e", 'e', 20});
-  rows("%.10f huge", double_huge(32), {"%.10f", 'f', 10});
+  rows("%.30g random", doubles, {"%.30g", 'g', 30});
+  rows("%.20e random", doubles, {"%.20e", 'e', 20});
+  rows("%.10f 1e20..1e300", double_huge(32), {"%.10f", 'f', 10});
   auto moderate = long_double_moderate(33);
-  rows("%.21Lg", moderate, {"%.21Lg", 'g', 21});
-  rows("%.6Le", moderate, {"%.6Le", 'e', 6});
-  rows("%.3Lf", moderate, {"%.3Lf", 'f', 3});
+  rows("%.21Lg 1e-10..1e10", moderate, {"%.21Lg", 'g', 21});
+  rows("%.6Le 1e-10..1e10", moderate, {"%.6Le", 'e', 6});
+  rows("%.3Lf 1e-10..1e10", moderate, {"%.3Lf", 'f', 3});
   auto patterns = long_double_patterns(34);
   rows("%.21Lg random", patterns, {"%.21Lg", 'g', 21});
   rows("%.6Le random", patterns, {"%.6Le", 'e', 6});
