@@ -350,12 +350,17 @@ NCV_ALWAYS_INLINE void put16(char* p, uint64_t v) {
 }
 
 // The `count` digits of v < 10^count (count <= 19) ending at p + count, by the
-// cheapest split of the count: 8 digits by scalar lanes, 16 by SSE2 lanes, and the 1 to
-// 3 digits above 16 before the 16 are stored over their spill. The stores may reach up
-// to 16 bytes before p.
+// cheapest split of the count: 4 digits as two pairs, 8 by scalar lanes, 16 by SSE2
+// lanes, and the 1 to 3 digits above 16 before the 16 are stored over their spill. The
+// stores may reach up to 16 bytes before p.
 NCV_ALWAYS_INLINE void put_number(char* p, uint64_t v, int32_t count) {
   char* end = p + count;
-  if (count <= 8) {
+  if (count <= 4) {
+    // the low part of the usual wide precisions ("%.20e": 2 or 3 digits): a third of
+    // the 8-digit lanes' instructions
+    uint32_t hi = uint32_t(v) / 100;
+    store4(end - 4, (two_digits(hi) | two_digits(uint32_t(v) - 100 * hi) << 16) | 0x30303030);
+  } else if (count <= 8) {
     store8(end - 8, eight_digits(uint32_t(v)) | ascii_zeros);
   } else if (count <= 16) {
     put16(end - 16, v);
@@ -421,8 +426,11 @@ NCV_ALWAYS_INLINE void exact_zeros(char* p, int32_t n) {
   }
 }
 
-// "e", the sign and at least two digits of |x| <= 4951; returns the bytes written.
+// "e", the sign and at least two digits of |x| <= 4951; returns the text bytes. It may
+// also store the zero byte after them. A double's exponent, -324 <= x <= 308, is a
+// row of the short roads' exponent_texts (25 instructions fewer, callgrind).
 NCV_ALWAYS_INLINE int32_t put_wide_exponent(char* p, int32_t x) {
+  if (uint32_t(x + 324) <= 632) return put_double_exponent(p, x);
   p[0] = 'e';
   p[1] = x < 0 ? '-' : '+';
   uint32_t a = uint32_t(x < 0 ? -x : x);
@@ -610,10 +618,24 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
   return wide_format_inline<D>(buf, cap, c, precision, v);
 }
 
+template <discipline D, conversion C>
+int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value) {
+  int32_t r = format_wide<D, C>(buf, cap, precision, wide_value_of(value));
+  return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, value);
+}
+
+template <discipline D, conversion C>
+int32_t print_wide_at_as(char* buf, size_t cap, int32_t precision, const long double* value) {
+  int32_t r = format_wide<D, C>(buf, cap, precision, wide_value_at(value));
+  return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, *value);
+}
+
 template int32_t wide_format<discipline::copy>(char*, size_t, conversion, int32_t, wide_value);
 template int32_t wide_format<discipline::terminated>(char*, size_t, conversion, int32_t, wide_value);
-#define NCV_WIDE_FORMAT_AS(disc, conv) \
-  template int32_t wide_format_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, wide_value);
+#define NCV_WIDE_FORMAT_AS(disc, conv)                                                                     \
+  template int32_t wide_format_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, wide_value); \
+  template int32_t print_wide_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, double);      \
+  template int32_t print_wide_at_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, const long double*);
 NCV_WIDE_FORMAT_AS(copy, general)
 NCV_WIDE_FORMAT_AS(copy, exponential)
 NCV_WIDE_FORMAT_AS(copy, fixed)

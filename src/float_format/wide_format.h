@@ -105,19 +105,33 @@ NCV_ALWAYS_INLINE int32_t wide_format_inline(char* buf, size_t cap, conversion c
   }
 }
 
-// The text of value under c at the precision argument by the wide road, or by the slow
-// road where the wide one declines.
-template <discipline D, class Value>
-NCV_ALWAYS_INLINE int32_t print_wide(char* buf, size_t cap, conversion c, int32_t precision, Value value) {
-  int32_t r = wide_format_inline<D>(buf, cap, c, precision, wide_value_of(value));
-  return r != wide_declined ? r : delegate_print<D>(buf, cap, c, precision, value);
+// The text of a double (or a float widened) and of the long double at value under
+// conversion C at the precision argument by the wide road, or by the slow road where
+// the wide one declines: one out-of-line procedure per conversion with the road inlined,
+// which the formatters reach by a tail call (the road's frame is not set up in front of
+// the short roads, and the value is not packed into a wide_value and unpacked again).
+template <discipline D, conversion C>
+int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value);
+
+template <discipline D, conversion C>
+int32_t print_wide_at_as(char* buf, size_t cap, int32_t precision, const long double* value);
+
+template <discipline D>
+NCV_ALWAYS_INLINE int32_t print_wide(char* buf, size_t cap, conversion c, int32_t precision, double value) {
+  switch (c) {
+    case conversion::general: return print_wide_as<D, conversion::general>(buf, cap, precision, value);
+    case conversion::exponential: return print_wide_as<D, conversion::exponential>(buf, cap, precision, value);
+    default: return print_wide_as<D, conversion::fixed>(buf, cap, precision, value);
+  }
 }
 
-// The same for a long double read where it lies.
 template <discipline D>
 NCV_ALWAYS_INLINE int32_t print_wide_at(char* buf, size_t cap, conversion c, int32_t precision, const long double* value) {
-  int32_t r = wide_format_inline<D>(buf, cap, c, precision, wide_value_at(value));
-  return r != wide_declined ? r : delegate_print<D>(buf, cap, c, precision, *value);
+  switch (c) {
+    case conversion::general: return print_wide_at_as<D, conversion::general>(buf, cap, precision, value);
+    case conversion::exponential: return print_wide_at_as<D, conversion::exponential>(buf, cap, precision, value);
+    default: return print_wide_at_as<D, conversion::fixed>(buf, cap, precision, value);
+  }
 }
 
 }  // namespace ncv
