@@ -126,8 +126,11 @@ constexpr bool floor_div_split_exact() {
 }
 static_assert(floor_div_split_exact());
 
+// floor(e log10 2) for every e of the road (obligation 1).
+constexpr int32_t floor_log10_pow2_wide(int32_t e) { return int32_t((int64_t(e) * 1292913987) >> 32); }
+
 NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
-  int32_t k0 = int32_t((int64_t(e) * 1292913987) >> 32);
+  int32_t k0 = floor_log10_pow2_wide(e);
   int32_t s = 17 - k0;
   int32_t h = floor_div_split(s);
   int32_t l = s - split * h;
@@ -344,9 +347,7 @@ NCV_ALWAYS_INLINE __m128i load16(const char* p) { return _mm_loadu_si128(reinter
 // 16 digits of v < 10^16 at p, leading zeros included.
 NCV_ALWAYS_INLINE void put16(char* p, uint64_t v) {
   uint64_t hi = v / 100000000;
-  sixteen s = sixteen_digits(uint32_t(hi), uint32_t(v - hi * 100000000));
-  store8(p, s.lo | ascii_zeros);
-  store8(p + 8, s.hi | ascii_zeros);
+  store16(p, _mm_or_si128(sixteen_digit_bytes(uint32_t(hi), uint32_t(v - hi * 100000000)), _mm_set1_epi8('0')));
 }
 
 // The `count` digits of v < 10^count (count <= 19) ending at p + count, by the
@@ -562,6 +563,9 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
   // Every decision first: a declined call writes nothing.
   rounded r;
   if (__builtin_expect(v.kind == wide_value::finite, 1)) {
+    // The fixed style's digits from 10^k0 <= |x| on (obligation 1) exceed the bound
+    // before any scaling: the same decline, the product spared ("%.10f" of 1e20..1e300).
+    if (c == conversion::fixed && floor_log10_pow2_wide(v.e) + p + 1 > wide_max_digits) return wide_declined;
     scaled s = v.binary64 ? scale_binary64(v.m, v.e) : scale(v.m, v.e);
     if (!settle(s, v.m, v.e)) return wide_declined;
     int32_t n = c == conversion::general ? p : c == conversion::exponential ? p + 1 : s.k + p + 1;
