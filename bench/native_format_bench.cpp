@@ -107,40 +107,48 @@ int32_t numtext_text(char* b, size_t k, char c, int32_t p, T x) {
                                                                      : __NCV_double_to_string_f(b, k, p, x);
 }
 
-// numtext, snprintf and std::to_chars on one input set. Texts longer than the
-// benchmarks' 80-byte buffer ("%.10f" of 1e300 has 312 bytes) are compared by their
-// first 79 bytes, as every candidate writes them there.
+// numtext, snprintf and std::to_chars on one input set. On a set with texts longer
+// than the benchmarks' 80-byte buffer ("%.10f" of 1e300 has 312 bytes) every candidate
+// writes each whole text into a buffer that holds it and copies its first 79 bytes to
+// the candidates' buffer, and the checks compare those.
 template <class T>
 void rows(const std::string& inputs, const std::vector<T>& values, const style& s) {
   std::vector<std::string> want;
+  bool long_texts = false;
   for (T x : values) {
     char b[80];
     int n = printf_text(b, sizeof b, s.conversion, s.precision, x);
     want.emplace_back(b, size_t(n) < sizeof b ? size_t(n) : sizeof b - 1);
+    long_texts |= size_t(n) >= sizeof b;
   }
   const std::string n = "native_format/" + inputs + "/";
   const char c = s.conversion;
   const int32_t p = s.precision;
-  // a text cut by the buffer: its first 79 bytes, as each candidate leaves them
-  auto cut = [](size_t len, size_t cap) { return len < cap ? len : cap - 1; };
-  bench::format_case(n + "numtext", values, want, [c, p, cut](char* b, size_t k, T x) {
-    return cut(size_t(numtext_text(b, k, c, p, x)), k);
-  });
-  bench::format_case(n + "libc", values, want, [c, p, cut](char* b, size_t k, T x) {
-    return cut(size_t(printf_text(b, k, c, p, x)), k);
-  });
   const std::chars_format cf = chars_format_of(c);
-  // to_chars writes no text that does not fit: on a set with such texts ("%.10f" of
-  // 1e20 to 1e300) every text is made in a larger buffer and its first 79 bytes copied
-  bool long_texts = false;
-  for (T x : values) long_texts |= printf_text<T>(nullptr, 0, c, p, x) >= 80;
-  bench::format_case(n + "to_chars", values, want, [cf, p, long_texts](char* b, size_t k, T x) {
-    if (!long_texts) return size_t(std::to_chars(b, b + k, x, cf, p).ptr - b);
-    char big[400];
-    std::to_chars_result r = std::to_chars(big, big + sizeof big, x, cf, p);
-    size_t len = size_t(r.ptr - big), kept = len < k ? len : k - 1;
+  if (!long_texts) {
+    bench::format_case(n + "numtext", values, want, [c, p](char* b, size_t k, T x) { return numtext_text(b, k, c, p, x); });
+    bench::format_case(n + "libc", values, want, [c, p](char* b, size_t k, T x) { return printf_text(b, k, c, p, x); });
+    bench::format_case(n + "to_chars", values, want,
+                       [cf, p](char* b, size_t k, T x) { return std::to_chars(b, b + k, x, cf, p).ptr - b; });
+    return;
+  }
+  // the whole text at big, its first 79 bytes to b
+  auto cut = [](char* b, size_t k, const char* big, size_t len) {
+    size_t kept = len < k ? len : k - 1;
     memcpy(b, big, kept);
     return kept;
+  };
+  bench::format_case(n + "numtext", values, want, [c, p, cut](char* b, size_t k, T x) {
+    char big[400];
+    return cut(b, k, big, size_t(numtext_text(big, sizeof big, c, p, x)));
+  });
+  bench::format_case(n + "libc", values, want, [c, p, cut](char* b, size_t k, T x) {
+    char big[400];
+    return cut(b, k, big, size_t(printf_text(big, sizeof big, c, p, x)));
+  });
+  bench::format_case(n + "to_chars", values, want, [cf, p, cut](char* b, size_t k, T x) {
+    char big[400];
+    return cut(b, k, big, size_t(std::to_chars(big, big + sizeof big, x, cf, p).ptr - big));
   });
 }
 
