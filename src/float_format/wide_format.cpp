@@ -24,6 +24,8 @@
 //    [2^254, 2^256); V (1 + d) = P 2^-t with t = 190 + c - e - l - E(h), so the road
 //    keeps T = floor(P / 2^r) 2^-192 with r = t - 192; 2 <= r <= 7 (the generator checks
 //    both extreme significands of every e), so T's top word is I1 and no shift is by 64.
+//    For h = 0 (10^-10 <= |x| < 10^18) B(0) = 2^127 and E(0) = 0 (the generator checks
+//    both), so P = A 2^127 is formed by shifts, the same bits without the products.
 //    A double: P = m G(k0) lies in [2^190, 2^192), t = 190 - e - floor(log2 10^s), and
 //    2 <= t - 128 <= 7 for every binade (static_assert below); all t fraction bits of P
 //    are kept, and G(k0), rounded to nearest and exact for 0 <= s <= 55, meets
@@ -137,15 +139,26 @@ NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
   u128 a = u128(m) * __wide_format_pow5_tbl[l];
   int c = clz128(a);
   a <<= c;
-  const uint64_t* b = __wide_format_pow10_tbl[h - pow10_first];
   uint64_t ah = uint64_t(a >> 64), al = uint64_t(a);
-  u128 ll = u128(al) * b[1], lh = u128(al) * b[0], hl = u128(ah) * b[1], hh = u128(ah) * b[0];
   // P = p3:p2:p1:p0
-  uint64_t p0 = uint64_t(ll);
-  u128 mid = (ll >> 64) + uint64_t(lh) + uint64_t(hl);
-  uint64_t p1 = uint64_t(mid);
-  u128 upper = (mid >> 64) + (lh >> 64) + (hl >> 64) + hh;
-  uint64_t p2 = uint64_t(upper), p3 = uint64_t(upper >> 64);
+  uint64_t p0, p1, p2, p3;
+  if (h == 0) {
+    // B(0) = 2^127, E(0) = 0 (the generator's check): P = A 2^127, a shift, for
+    // 10^-10 <= |x| < 10^18 (0 <= s < 28)
+    p3 = ah >> 1;
+    p2 = ah << 63 | al >> 1;
+    p1 = al << 63;
+    p0 = 0;
+  } else {
+    const uint64_t* b = __wide_format_pow10_tbl[h - pow10_first];
+    u128 ll = u128(al) * b[1], lh = u128(al) * b[0], hl = u128(ah) * b[1], hh = u128(ah) * b[0];
+    p0 = uint64_t(ll);
+    u128 mid = (ll >> 64) + uint64_t(lh) + uint64_t(hl);
+    p1 = uint64_t(mid);
+    u128 upper = (mid >> 64) + (lh >> 64) + (hl >> 64) + hh;
+    p2 = uint64_t(upper);
+    p3 = uint64_t(upper >> 64);
+  }
   int r = 190 + c - e - l - __wide_format_pow10_exponent_tbl[h - pow10_first] - 192;  // 2 to 7
   scaled v;
   v.i1 = p3 >> r;
