@@ -526,11 +526,11 @@ NCV_ALWAYS_INLINE int32_t put_zero_text(char* out, conversion c, int32_t p) {
 // (whose 16-byte loads of 8-byte stores cannot be forwarded), for n >= 2 rounded digits
 // without a carry into a buffer that holds the text. The digits go to out + 1 ..
 // out + n; the first then moves before the point. put_number(q, v, count) stores from
-// q + count - 8 (count <= 8), q + count - 16 (9 to 16) or q + count - 19 (17 to 19) on,
-// so with q = out + 1 no store leaves the text when the high part alone has 7, 8, 15,
-// 16, 18 or 19 digits, or when a low part follows the 18 or 19 high digits (its stores
-// start after out + 1 + 18 + 1 - 8; the high part's, written after them, overwrite what
-// spilt below). The general style takes this layout only for an exponential text whose
+// q + count - 4 (count <= 4), q + count - 8 (5 to 8), q + count - 16 (9 to 16) or
+// q + count - 19 (17 to 19) on, so with q = out + 1 no store leaves the text when the
+// high part alone has 7, 8, 15, 16, 18 or 19 digits, or when a low part follows the 18
+// or 19 high digits (its stores start after out + 1 + 18 + 1 - 8; the high part's,
+// written after them, overwrite what spilt below). The general style takes this layout only for an exponential text whose
 // last digit is nonzero (no trailing zeros to drop, so no digit stored past the text).
 constexpr bool high_part_in_place(int32_t count) {
   return count == 7 || count == 8 || count == 15 || count == 16 || count == 18 || count == 19;
