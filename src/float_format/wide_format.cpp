@@ -270,8 +270,9 @@ struct rounded {
 
 // x (scaled as v) rounded to n significant digits, n <= wide_max_digits (n <= 0: to a
 // unit of 10^(k - n + 1), the fixed style's last place); false when the road declines.
+// early: dir is the caller's direction, read at the start; else it is read here.
 NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int32_t n, bool negative,
-                                    rounded& out) {
+                                    bool early, direction dir, rounded& out) {
   out.x = v.k;
   out.carry = false;
   out.zero = false;
@@ -302,7 +303,7 @@ NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int3
     out.high_digits = v.i1_digits;
     out.low = low;
     out.low_digits = j;
-    if (below_whole || rounds_up(r, odd, negative, x87_direction())) {
+    if (below_whole || rounds_up(r, odd, negative, early ? dir : x87_direction())) {
       if (j > 0 && ++out.low == pow10_u64[j]) {
         out.low = 0;
         ++out.high;
@@ -335,7 +336,7 @@ NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int3
                  : (g == half && fraction_zero ? rest::half : rest::above);
   }
   odd = (h & 1) != 0;
-  if (rounds_up(r, odd, negative, x87_direction())) {
+  if (rounds_up(r, odd, negative, early ? dir : x87_direction())) {
     ++h;
     if (n <= 0) {
       // one unit of the last place: its digit stands for 10^(k - n + 1)
@@ -564,8 +565,9 @@ static_assert(longest_text + 1 <= int32_t(area_size));
 namespace {
 
 // The road for one conversion: a specialisation per style keeps the three layouts' steps
-// apart (fewer registers spilled than one body branching on the style).
-template <discipline D, conversion c>
+// apart (fewer registers spilled than one body branching on the style). early: the
+// rounding direction is read at the start (doubles), else where it decides.
+template <discipline D, conversion c, bool early = false>
 NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, wide_value v) {
   int32_t p = precision < 0 ? 6 : precision;
   if (c == conversion::general && p == 0) p = 1;
@@ -579,11 +581,16 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
     // The fixed style's digits from 10^k0 <= |x| on (obligation 1) exceed the bound
     // before any scaling: the same decline, the product spared ("%.10f" of 1e20..1e300).
     if (c == conversion::fixed && floor_log10_pow2_wide(v.e) + p + 1 > wide_max_digits) return wide_declined;
+    // A double's direction first: the control word's store and load then overlap the
+    // scaling instead of delaying the decision ("%.20e": 19.9 -> 17.0 ns). A long
+    // double's stays late: fnstcw early would wait behind the caller's fstpt of the
+    // argument ("%.21Lg", "%.3Lf" of 1e-10..1e10: 8% slower; bench/native_format_bench.cpp).
+    const direction dir = early ? x87_direction() : to_nearest;
     scaled s = v.binary64 ? scale_binary64(v.m, v.e) : scale(v.m, v.e);
     if (!settle(s, v.m, v.e)) return wide_declined;
     int32_t n = c == conversion::general ? p : c == conversion::exponential ? p + 1 : s.k + p + 1;
     if (n > wide_max_digits) return wide_declined;
-    if (!round_digits(s, v.m, v.e, n, v.negative, r)) return wide_declined;
+    if (!round_digits(s, v.m, v.e, n, v.negative, early, dir, r)) return wide_declined;
   }
   // Every store of the layouts lies within the text and its zero byte, so a capacity
   // that holds the longest text gets it directly; a shorter one through the area.
@@ -637,7 +644,7 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
 
 template <discipline D, conversion C>
 int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value) {
-  int32_t r = format_wide<D, C>(buf, cap, precision, wide_value_of(value));
+  int32_t r = format_wide<D, C, true>(buf, cap, precision, wide_value_of(value));
   return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, value);
 }
 
