@@ -25,7 +25,8 @@
 //    keeps T = floor(P / 2^r) 2^-192 with r = t - 192; 2 <= r <= 7 (the generator checks
 //    both extreme significands of every e), so T's top word is I1 and no shift is by 64.
 //    For h = 0 (10^-10 <= |x| < 10^18) B(0) = 2^127 and E(0) = 0 (the generator checks
-//    both), so P = A 2^127 is formed by shifts, the same bits without the products.
+//    both): P = A 2^127 loses no bit in the shift by r, and T = V = A 2^-t is taken
+//    from A by two shifts, t = 63 - e - s between 3 and 70 (static_assert below).
 //    A double: P = m G(k0) lies in [2^190, 2^192), t = 190 - e - floor(log2 10^s), and
 //    2 <= t - 128 <= 7 for every binade (static_assert below); all t fraction bits of P
 //    are kept, and G(k0), rounded to nearest and exact for 0 <= s <= 55, meets
@@ -131,42 +132,58 @@ static_assert(floor_div_split_exact());
 // floor(e log10 2) for every e of the road (obligation 1).
 constexpr int32_t floor_log10_pow2_wide(int32_t e) { return int32_t((int64_t(e) * 1292913987) >> 32); }
 
+// The shift of V = m 5^s 2^(e - 63 + s) for 0 <= s < 28 (h = 0): V = A 2^-t with
+// A = m 5^s, t = 63 - e - s = 46 - e + k0. With 2^63 <= A < 2^127 and
+// 10^17 <= V < 2^61 (obligation 1), 3 <= t <= 70 (checked below over every such e).
+constexpr int32_t unscaled_shift(int32_t e) { return 46 - e + floor_log10_pow2_wide(e); }
+
+constexpr bool unscaled_shifts_fit() {
+  for (int32_t e = -16445; e <= 16383; ++e) {
+    int32_t s = 17 - floor_log10_pow2_wide(e);
+    if (s >= 0 && s < split && (unscaled_shift(e) < 3 || unscaled_shift(e) > 70)) return false;
+  }
+  return true;
+}
+static_assert(unscaled_shifts_fit());
+
 NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
   int32_t k0 = floor_log10_pow2_wide(e);
   int32_t s = 17 - k0;
   int32_t h = floor_div_split(s);
   int32_t l = s - split * h;
   u128 a = u128(m) * __wide_format_pow5_tbl[l];
+  scaled v;
+  v.k0 = k0;
+  v.exact = uint32_t(s) < 2 * split;
+  if (h == 0) {
+    // B(0) = 2^127 and E(0) = 0 (the generator's check): the product by B(0) and the
+    // shift by r keep every bit of V = A 2^-t (obligation 4), which two shifts of A
+    // give at once, for 10^-10 <= |x| < 10^18
+    int32_t t = unscaled_shift(e);
+    u128 f = a << (128 - t);  // the fraction's t bits, at the top
+    v.i1 = uint64_t(a >> t);
+    v.fr[2] = uint64_t(f >> 64);
+    v.fr[1] = uint64_t(f);
+    v.fr[0] = 0;
+    count_digits(v);
+    return v;
+  }
   int c = clz128(a);
   a <<= c;
   uint64_t ah = uint64_t(a >> 64), al = uint64_t(a);
+  const uint64_t* b = __wide_format_pow10_tbl[h - pow10_first];
+  u128 ll = u128(al) * b[1], lh = u128(al) * b[0], hl = u128(ah) * b[1], hh = u128(ah) * b[0];
   // P = p3:p2:p1:p0
-  uint64_t p0, p1, p2, p3;
-  if (h == 0) {
-    // B(0) = 2^127, E(0) = 0 (the generator's check): P = A 2^127, a shift, for
-    // 10^-10 <= |x| < 10^18 (0 <= s < 28)
-    p3 = ah >> 1;
-    p2 = ah << 63 | al >> 1;
-    p1 = al << 63;
-    p0 = 0;
-  } else {
-    const uint64_t* b = __wide_format_pow10_tbl[h - pow10_first];
-    u128 ll = u128(al) * b[1], lh = u128(al) * b[0], hl = u128(ah) * b[1], hh = u128(ah) * b[0];
-    p0 = uint64_t(ll);
-    u128 mid = (ll >> 64) + uint64_t(lh) + uint64_t(hl);
-    p1 = uint64_t(mid);
-    u128 upper = (mid >> 64) + (lh >> 64) + (hl >> 64) + hh;
-    p2 = uint64_t(upper);
-    p3 = uint64_t(upper >> 64);
-  }
+  uint64_t p0 = uint64_t(ll);
+  u128 mid = (ll >> 64) + uint64_t(lh) + uint64_t(hl);
+  uint64_t p1 = uint64_t(mid);
+  u128 upper = (mid >> 64) + (lh >> 64) + (hl >> 64) + hh;
+  uint64_t p2 = uint64_t(upper), p3 = uint64_t(upper >> 64);
   int r = 190 + c - e - l - __wide_format_pow10_exponent_tbl[h - pow10_first] - 192;  // 2 to 7
-  scaled v;
   v.i1 = p3 >> r;
   v.fr[2] = (p3 << (64 - r)) | (p2 >> r);
   v.fr[1] = (p2 << (64 - r)) | (p1 >> r);
   v.fr[0] = (p1 << (64 - r)) | (p0 >> r);
-  v.k0 = k0;
-  v.exact = uint32_t(s) < 2 * split;
   count_digits(v);
   return v;
 }
