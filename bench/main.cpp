@@ -13,7 +13,6 @@ void register_shortest();
 void register_printf();
 void register_lists();
 void register_native_formats();
-void register_wide();
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -25,7 +24,6 @@ int main(int argc, char** argv) {
   bench::register_printf();
   bench::register_lists();
   bench::register_native_formats();
-  bench::register_wide();
   if (bench::mismatches) {
     fprintf(stderr, "%d outputs differ from the oracle; nothing timed\n", bench::mismatches);
     return 1;

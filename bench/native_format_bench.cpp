@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The formatters' exact and fixed-width roads: double beyond the short roads' precisions
-// and magnitudes ("%.30g" and "%.20e" of random bit patterns, "%.10f" of 1e20 to
-// 1e300) and long double ("%.21Lg", "%.6Le", "%.3Lf" of 1e-10 to 1e10, "%.21Lg" and
-// "%.6Le" of random bit patterns), beside snprintf and std::to_chars with the same
-// format and precision. Every candidate's bytes are checked against snprintf's first.
+// The formatters beyond the short roads, one row set per target: double beyond the
+// short roads' precisions and magnitudes ("%.30g" and "%.20e" of random bit patterns,
+// "%.10f" of 1e20 to 1e300) and long double ("%.21Lg", "%.6Le" and "%.3Lf" of 1e-10 to
+// 1e10 with 64-bit significands, "%.21Lg" and "%.6Le" of random bit patterns), beside
+// snprintf and std::to_chars with the same format and precision. Every candidate's
+// bytes are checked against snprintf's first. The long double reaches every candidate
+// as a computed value does, through the x87 unit (an fstpt into the argument slot).
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -105,35 +107,48 @@ int32_t numtext_text(char* b, size_t k, char c, int32_t p, T x) {
                                                                      : __NCV_double_to_string_f(b, k, p, x);
 }
 
-// numtext, snprintf and std::to_chars on one input set. Texts longer than the
-// benchmarks' 80-byte buffer ("%.10f" of 1e300 has 312 bytes) are compared by their
-// first 79 bytes, as every candidate writes them there.
+// numtext, snprintf and std::to_chars on one input set. On a set with texts longer
+// than the benchmarks' 80-byte buffer ("%.10f" of 1e300 has 312 bytes) every candidate
+// writes each whole text into a buffer that holds it and copies its first 79 bytes to
+// the candidates' buffer, and the checks compare those.
 template <class T>
 void rows(const std::string& inputs, const std::vector<T>& values, const style& s) {
   std::vector<std::string> want;
+  bool long_texts = false;
   for (T x : values) {
     char b[80];
     int n = printf_text(b, sizeof b, s.conversion, s.precision, x);
     want.emplace_back(b, size_t(n) < sizeof b ? size_t(n) : sizeof b - 1);
+    long_texts |= size_t(n) >= sizeof b;
   }
   const std::string n = "native_format/" + inputs + "/";
   const char c = s.conversion;
   const int32_t p = s.precision;
-  // a text cut by the buffer: its first 79 bytes, as each candidate leaves them
-  auto cut = [](size_t len, size_t cap) { return len < cap ? len : cap - 1; };
-  bench::format_case(n + "numtext", values, want, [c, p, cut](char* b, size_t k, T x) {
-    return cut(size_t(numtext_text(b, k, c, p, x)), k);
-  });
-  bench::format_case(n + "libc", values, want, [c, p, cut](char* b, size_t k, T x) {
-    return cut(size_t(printf_text(b, k, c, p, x)), k);
-  });
   const std::chars_format cf = chars_format_of(c);
-  bench::format_case(n + "to_chars", values, want, [cf, p](char* b, size_t k, T x) {
-    char big[400];
-    std::to_chars_result r = std::to_chars(big, big + sizeof big, x, cf, p);
-    size_t len = size_t(r.ptr - big), kept = len < k ? len : k - 1;
+  if (!long_texts) {
+    bench::format_case(n + "numtext", values, want, [c, p](char* b, size_t k, T x) { return numtext_text(b, k, c, p, x); });
+    bench::format_case(n + "libc", values, want, [c, p](char* b, size_t k, T x) { return printf_text(b, k, c, p, x); });
+    bench::format_case(n + "to_chars", values, want,
+                       [cf, p](char* b, size_t k, T x) { return std::to_chars(b, b + k, x, cf, p).ptr - b; });
+    return;
+  }
+  // the whole text at big, its first 79 bytes to b
+  auto cut = [](char* b, size_t k, const char* big, size_t len) {
+    size_t kept = len < k ? len : k - 1;
     memcpy(b, big, kept);
     return kept;
+  };
+  bench::format_case(n + "numtext", values, want, [c, p, cut](char* b, size_t k, T x) {
+    char big[400];
+    return cut(b, k, big, size_t(numtext_text(big, sizeof big, c, p, x)));
+  });
+  bench::format_case(n + "libc", values, want, [c, p, cut](char* b, size_t k, T x) {
+    char big[400];
+    return cut(b, k, big, size_t(printf_text(big, sizeof big, c, p, x)));
+  });
+  bench::format_case(n + "to_chars", values, want, [cf, p, cut](char* b, size_t k, T x) {
+    char big[400];
+    return cut(b, k, big, size_t(std::to_chars(big, big + sizeof big, x, cf, p).ptr - big));
   });
 }
 
@@ -143,13 +158,13 @@ namespace bench {
 
 void register_native_formats() {
   auto doubles = double_patterns(31);
-  rows("%.30g", doubles, {"%.30g", 'g', 30});
-  rows("%.20e", doubles, {"%.20e", 'e', 20});
-  rows("%.10f huge", double_huge(32), {"%.10f", 'f', 10});
+  rows("%.30g random", doubles, {"%.30g", 'g', 30});
+  rows("%.20e random", doubles, {"%.20e", 'e', 20});
+  rows("%.10f 1e20..1e300", double_huge(32), {"%.10f", 'f', 10});
   auto moderate = long_double_moderate(33);
-  rows("%.21Lg", moderate, {"%.21Lg", 'g', 21});
-  rows("%.6Le", moderate, {"%.6Le", 'e', 6});
-  rows("%.3Lf", moderate, {"%.3Lf", 'f', 3});
+  rows("%.21Lg 1e-10..1e10", moderate, {"%.21Lg", 'g', 21});
+  rows("%.6Le 1e-10..1e10", moderate, {"%.6Le", 'e', 6});
+  rows("%.3Lf 1e-10..1e10", moderate, {"%.3Lf", 'f', 3});
   auto patterns = long_double_patterns(34);
   rows("%.21Lg random", patterns, {"%.21Lg", 'g', 21});
   rows("%.6Le random", patterns, {"%.6Le", 'e', 6});

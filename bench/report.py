@@ -28,7 +28,6 @@ FAMILIES = [
     ("delegated_format", "double and float to text beyond the native ranges"),
     ("long_double_format", "long double to text"),
     ("native_format", "double beyond the short roads and long double to text"),
-    ("wide_format", "double beyond the native precisions and long double to text (the wide road)"),
     ("double_parse", "Decimal text to double"),
     ("float_parse", "Decimal text to float"),
     ("long_double_parse", "Decimal text to long double"),
@@ -53,8 +52,11 @@ FLOAT_PARSERS = ["numtext", "numtext_digits"]
 # texts ("%.17g", for float "%.9g"), short texts and 30-digit texts.
 EXACT_PARSERS = ["numtext_exact", "numtext_exact_counted"]
 EXACT_SETS = {"%.17g", "%.9g", "short", "long30"}
-# The double rows beyond the short roads: random bit patterns, and 1e20 to 1e300.
-NATIVE_DOUBLE_SETS = {"%.30g", "%.20e", "%.10f huge"}
+# The rows beyond the short roads: doubles of random bit patterns and from 1e20 to
+# 1e300; long doubles from 1e-10 to 1e10 (64-bit significands) and of random patterns.
+NATIVE_DOUBLE_SETS = {"%.30g random", "%.20e random", "%.10f 1e20..1e300"}
+NATIVE_MODERATE_SETS = {"%.21Lg 1e-10..1e10", "%.6Le 1e-10..1e10", "%.3Lf 1e-10..1e10"}
+NATIVE_PATTERN_SETS = {"%.21Lg random", "%.6Le random"}
 
 # The lists' input sets.
 LIST_FLOAT_TEXTS = {"%.17g_unit", "%.15g_coordinates", "%.2f_prices"}
@@ -97,18 +99,13 @@ TARGETS = [
     ("float_parse", ALL, FLOAT_PARSERS, 0.8, ["fast_float"]),
     ("float_parse", ALL, FLOAT_PARSERS, 0.2, ["libc"]),
     ("long_double_parse", ALL, FLOAT_PARSERS, 1 / 3, ["libc"]),
-    # the wide road: random patterns, and long doubles from 1e-10 to 1e10
-    ("wide_format", {"%.30g", "%.20e"}, ["numtext"], 0.5, ["to_chars"]),
-    ("wide_format", {"%.30g", "%.20e"}, ["numtext"], 0.1, ["libc"]),
-    ("wide_format", {"%.21Lg", "%.6Le"}, ["numtext"], 0.05, ["libc"]),
-    ("wide_format", {"%.21Lg moderate", "%.6Le moderate", "%.3Lf moderate"}, ["numtext"], 0.15, ["libc"]),
     # shortest round-trip formatting
     ("shortest_format", ALL, ["numtext", "numtext_string"], 0.8, ["to_chars", "fmt"]),
     # no formatting road through libc
     ("native_format", NATIVE_DOUBLE_SETS, ["numtext"], 0.5, ["to_chars"]),
     ("native_format", NATIVE_DOUBLE_SETS, ["numtext"], 0.1, ["libc"]),
-    ("native_format", {"%.21Lg", "%.6Le", "%.3Lf"}, ["numtext"], 0.15, ["libc"]),
-    ("native_format", {"%.21Lg random", "%.6Le random"}, ["numtext"], 0.05, ["libc"]),
+    ("native_format", NATIVE_MODERATE_SETS, ["numtext"], 0.15, ["libc"]),
+    ("native_format", NATIVE_PATTERN_SETS, ["numtext"], 0.05, ["libc"]),
     ("shortest_format", ALL, ["numtext", "numtext_string"], 1.0, ["dragonbox"]),
     # the drop-in strtod, strtof and strtold: exact in every direction, still fast
     ("double_parse", EXACT_SETS, EXACT_PARSERS, 0.8, ["fast_float"]),
@@ -155,7 +152,7 @@ TARGETS = [
 LIBC = {"int_format": "snprintf", "int_parse": "strtoull", "oct_format": "snprintf", "hex_format": "snprintf",
         "oct_parse": "strtoull", "hex_parse": "strtoull", "double_format": "snprintf",
         "float_format": "snprintf", "delegated_format": "snprintf", "long_double_format": "snprintf",
-        "native_format": "snprintf", "wide_format": "snprintf",
+        "native_format": "snprintf",
         "double_parse": "strtod", "float_parse": "strtof", "long_double_parse": "strtold",
         "shortest_format": "not measured (no libc function writes the shortest text)",
         "printf": "snprintf",

@@ -9,7 +9,8 @@ k0 = floor(e log10 2), written s = 28 h + l with 0 <= l < 28:
 - __wide_format_pow10_tbl[h - H_MIN] = B(h), the 128-bit integer nearest to
   10^(28 h) * 2^(127 - E(h)), E(h) = floor(log2 10^(28 h)), so that
   2^127 <= B(h) < 2^128 and |B(h) - 10^(28 h) 2^(127 - E(h))| <= 1/2: a relative error
-  of at most 2^-128. Exact for h = 0 and h = 1 (5^28 < 2^66). Stored as high, low words;
+  of at most 2^-128. Exact for h = 0 and h = 1 (5^28 < 2^66); B(0) = 2^127 and E(0) = 0,
+  so that the road's product by B(0) is a shift. Stored as high, low words;
 - __wide_format_pow10_exponent_tbl[h - H_MIN] = E(h);
 - __wide_format_reciprocal_tbl[d - 1] = M(d) = ceil(2^(64 + S(d)) / 10^d) and
   __wide_format_reciprocal_shift_tbl[d - 1] = S(d) = floor(log2 10^d), 1 <= d <= 19:
@@ -67,6 +68,8 @@ def main():
     rows = {h: pow10_entry(h) for h in range(h_min, h_max + 1)}
     for h in (0, 1):
         check(rows[h][2], f"10^{SPLIT * h} exact")
+    # the road's product by B(0) is a shift (wide_format.cpp, obligation 2)
+    check(rows[0][0] == 1 << 127 and rows[0][1] == 0, "B(0) = 2^127, E(0) = 0")
     pow5 = [5 ** l for l in range(SPLIT)]
     check(pow5[-1] < 1 << 63, "5^27 below 2^63")
     # The shift of the road: A = m 5^l normalised to 128 bits by c, P = A' B(h), and

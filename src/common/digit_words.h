@@ -35,7 +35,9 @@ NCV_ALWAYS_INLINE uint64_t eight_digits(uint32_t n) {
 struct sixteen {
   uint64_t lo, hi;
 };
-NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
+// The same in one register, digit i in byte i: for a 16-byte store (the two words
+// taken out and stored apart cost 4 to 6 instructions more, callgrind).
+NCV_ALWAYS_INLINE __m128i sixteen_digit_bytes(uint32_t a, uint32_t b) {
   __m128i v = _mm_unpacklo_epi64(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)));
   __m128i high = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(int(0xd1b71759))), 45);  // v / 10^4
   __m128i low = _mm_sub_epi32(v, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
@@ -44,7 +46,10 @@ NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
   __m128i below_hundred = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
   __m128i y = _mm_or_si128(hundreds, _mm_slli_epi32(below_hundred, 16));  // 2-digit pieces
   __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(y, _mm_set1_epi16(103)), 10);
-  __m128i z = _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(y, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+  return _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(y, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+}
+NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
+  __m128i z = sixteen_digit_bytes(a, b);
   return {uint64_t(_mm_cvtsi128_si64(z)), uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(z, z)))};
 }
 

@@ -284,9 +284,7 @@ NCV_ALWAYS_INLINE void put_chunk(char* p, uint64_t v) {
   uint32_t hundreds = hundreds_below_1000(uint32_t(lead));
   p[0] = char('0' + hundreds);
   store2(p + 1, two_digits(uint32_t(lead) - 100 * hundreds) | 0x3030);
-  sixteen both = sixteen_digits(hi, lo);
-  store8(p + 3, both.lo | ascii_zeros);
-  store8(p + 11, both.hi | ascii_zeros);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3), _mm_or_si128(sixteen_digit_bytes(hi, lo), _mm_set1_epi8('0')));
 }
 
 // The decimal digits of 0 < v < 10^19.

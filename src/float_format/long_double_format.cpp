@@ -29,8 +29,9 @@ template int32_t format_long_double<discipline::terminated>(char*, size_t, conve
   X(__NCV_ld_to_str_e, exponential, copy)                      \
   X(__NCV_ld_to_str_f, fixed, copy)
 
-#define NCV_DEFINE_LONG_DOUBLE_FORMATTER(name, conv, disc)                              \
-  NCV_EXPORT int32_t name(char* buf, size_t cap, int32_t precision, long double value) { \
-    return ncv::format_long_double<ncv::discipline::disc>(buf, cap, ncv::conversion::conv, precision, value); \
+// The road reads the argument where the caller put it (no copy of it by value).
+#define NCV_DEFINE_LONG_DOUBLE_FORMATTER(name, conv, disc)                                            \
+  NCV_EXPORT int32_t name(char* buf, size_t cap, int32_t precision, long double value) {               \
+    return ncv::print_wide_at_as<ncv::discipline::disc, ncv::conversion::conv>(buf, cap, precision, &value); \
   }
 NCV_LONG_DOUBLE_FORMATTERS(NCV_DEFINE_LONG_DOUBLE_FORMATTER)

@@ -24,6 +24,9 @@
 //    [2^254, 2^256); V (1 + d) = P 2^-t with t = 190 + c - e - l - E(h), so the road
 //    keeps T = floor(P / 2^r) 2^-192 with r = t - 192; 2 <= r <= 7 (the generator checks
 //    both extreme significands of every e), so T's top word is I1 and no shift is by 64.
+//    For h = 0 (10^-10 <= |x| < 10^18) B(0) = 2^127 and E(0) = 0 (the generator checks
+//    both): P = A 2^127 loses no bit in the shift by r, and T = V = A 2^-t is taken
+//    from A by two shifts, t = 63 - e - s between 3 and 70 (static_assert below).
 //    A double: P = m G(k0) lies in [2^190, 2^192), t = 190 - e - floor(log2 10^s), and
 //    2 <= t - 128 <= 7 for every binade (static_assert below); all t fraction bits of P
 //    are kept, and G(k0), rounded to nearest and exact for 0 <= s <= 55, meets
@@ -126,16 +129,49 @@ constexpr bool floor_div_split_exact() {
 }
 static_assert(floor_div_split_exact());
 
+// floor(e log10 2) for every e of the road (obligation 1).
+constexpr int32_t floor_log10_pow2_wide(int32_t e) { return int32_t((int64_t(e) * 1292913987) >> 32); }
+
+// The shift of V = m 5^s 2^(e - 63 + s) for 0 <= s < 28 (h = 0): V = A 2^-t with
+// A = m 5^s, t = 63 - e - s = 46 - e + k0. With 2^63 <= A < 2^127 and
+// 10^17 <= V < 2^61 (obligation 1), 3 <= t <= 70 (checked below over every such e).
+constexpr int32_t unscaled_shift(int32_t e) { return 46 - e + floor_log10_pow2_wide(e); }
+
+constexpr bool unscaled_shifts_fit() {
+  for (int32_t e = -16445; e <= 16383; ++e) {
+    int32_t s = 17 - floor_log10_pow2_wide(e);
+    if (s >= 0 && s < split && (unscaled_shift(e) < 3 || unscaled_shift(e) > 70)) return false;
+  }
+  return true;
+}
+static_assert(unscaled_shifts_fit());
+
 NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
-  int32_t k0 = int32_t((int64_t(e) * 1292913987) >> 32);
+  int32_t k0 = floor_log10_pow2_wide(e);
   int32_t s = 17 - k0;
   int32_t h = floor_div_split(s);
   int32_t l = s - split * h;
   u128 a = u128(m) * __wide_format_pow5_tbl[l];
+  scaled v;
+  v.k0 = k0;
+  v.exact = uint32_t(s) < 2 * split;
+  if (h == 0) {
+    // B(0) = 2^127 and E(0) = 0 (the generator's check): the product by B(0) and the
+    // shift by r keep every bit of V = A 2^-t (obligation 4), which two shifts of A
+    // give at once, for 10^-10 <= |x| < 10^18
+    int32_t t = unscaled_shift(e);
+    u128 f = a << (128 - t);  // the fraction's t bits, at the top
+    v.i1 = uint64_t(a >> t);
+    v.fr[2] = uint64_t(f >> 64);
+    v.fr[1] = uint64_t(f);
+    v.fr[0] = 0;
+    count_digits(v);
+    return v;
+  }
   int c = clz128(a);
   a <<= c;
-  const uint64_t* b = __wide_format_pow10_tbl[h - pow10_first];
   uint64_t ah = uint64_t(a >> 64), al = uint64_t(a);
+  const uint64_t* b = __wide_format_pow10_tbl[h - pow10_first];
   u128 ll = u128(al) * b[1], lh = u128(al) * b[0], hl = u128(ah) * b[1], hh = u128(ah) * b[0];
   // P = p3:p2:p1:p0
   uint64_t p0 = uint64_t(ll);
@@ -144,13 +180,10 @@ NCV_ALWAYS_INLINE scaled scale(uint64_t m, int32_t e) {
   u128 upper = (mid >> 64) + (lh >> 64) + (hl >> 64) + hh;
   uint64_t p2 = uint64_t(upper), p3 = uint64_t(upper >> 64);
   int r = 190 + c - e - l - __wide_format_pow10_exponent_tbl[h - pow10_first] - 192;  // 2 to 7
-  scaled v;
   v.i1 = p3 >> r;
   v.fr[2] = (p3 << (64 - r)) | (p2 >> r);
   v.fr[1] = (p2 << (64 - r)) | (p1 >> r);
   v.fr[0] = (p1 << (64 - r)) | (p0 >> r);
-  v.k0 = k0;
-  v.exact = uint32_t(s) < 2 * split;
   count_digits(v);
   return v;
 }
@@ -254,8 +287,9 @@ struct rounded {
 
 // x (scaled as v) rounded to n significant digits, n <= wide_max_digits (n <= 0: to a
 // unit of 10^(k - n + 1), the fixed style's last place); false when the road declines.
+// early: dir is the caller's direction, read at the start; else it is read here.
 NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int32_t n, bool negative,
-                                    rounded& out) {
+                                    bool early, direction dir, rounded& out) {
   out.x = v.k;
   out.carry = false;
   out.zero = false;
@@ -286,7 +320,7 @@ NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int3
     out.high_digits = v.i1_digits;
     out.low = low;
     out.low_digits = j;
-    if (below_whole || rounds_up(r, odd, negative, x87_direction())) {
+    if (below_whole || rounds_up(r, odd, negative, early ? dir : x87_direction())) {
       if (j > 0 && ++out.low == pow10_u64[j]) {
         out.low = 0;
         ++out.high;
@@ -319,7 +353,7 @@ NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int3
                  : (g == half && fraction_zero ? rest::half : rest::above);
   }
   odd = (h & 1) != 0;
-  if (rounds_up(r, odd, negative, x87_direction())) {
+  if (rounds_up(r, odd, negative, early ? dir : x87_direction())) {
     ++h;
     if (n <= 0) {
       // one unit of the last place: its digit stands for 10^(k - n + 1)
@@ -344,18 +378,21 @@ NCV_ALWAYS_INLINE __m128i load16(const char* p) { return _mm_loadu_si128(reinter
 // 16 digits of v < 10^16 at p, leading zeros included.
 NCV_ALWAYS_INLINE void put16(char* p, uint64_t v) {
   uint64_t hi = v / 100000000;
-  sixteen s = sixteen_digits(uint32_t(hi), uint32_t(v - hi * 100000000));
-  store8(p, s.lo | ascii_zeros);
-  store8(p + 8, s.hi | ascii_zeros);
+  store16(p, _mm_or_si128(sixteen_digit_bytes(uint32_t(hi), uint32_t(v - hi * 100000000)), _mm_set1_epi8('0')));
 }
 
 // The `count` digits of v < 10^count (count <= 19) ending at p + count, by the
-// cheapest split of the count: 8 digits by scalar lanes, 16 by SSE2 lanes, and the 1 to
-// 3 digits above 16 before the 16 are stored over their spill. The stores may reach up
-// to 16 bytes before p.
+// cheapest split of the count: 4 digits as two pairs, 8 by scalar lanes, 16 by SSE2
+// lanes, and the 1 to 3 digits above 16 before the 16 are stored over their spill. The
+// stores may reach up to 16 bytes before p.
 NCV_ALWAYS_INLINE void put_number(char* p, uint64_t v, int32_t count) {
   char* end = p + count;
-  if (count <= 8) {
+  if (count <= 4) {
+    // the low part of the usual wide precisions ("%.20e": 2 or 3 digits): a third of
+    // the 8-digit lanes' instructions
+    uint32_t hi = uint32_t(v) / 100;
+    store4(end - 4, (two_digits(hi) | two_digits(uint32_t(v) - 100 * hi) << 16) | 0x30303030);
+  } else if (count <= 8) {
     store8(end - 8, eight_digits(uint32_t(v)) | ascii_zeros);
   } else if (count <= 16) {
     put16(end - 16, v);
@@ -421,8 +458,11 @@ NCV_ALWAYS_INLINE void exact_zeros(char* p, int32_t n) {
   }
 }
 
-// "e", the sign and at least two digits of |x| <= 4951; returns the bytes written.
+// "e", the sign and at least two digits of |x| <= 4951; returns the text bytes. It may
+// also store the zero byte after them. A double's exponent, -324 <= x <= 308, is a
+// row of the short roads' exponent_texts (25 instructions fewer, callgrind).
 NCV_ALWAYS_INLINE int32_t put_wide_exponent(char* p, int32_t x) {
+  if (uint32_t(x + 324) <= 632) return put_double_exponent(p, x);
   p[0] = 'e';
   p[1] = x < 0 ? '-' : '+';
   uint32_t a = uint32_t(x < 0 ? -x : x);
@@ -504,11 +544,11 @@ NCV_ALWAYS_INLINE int32_t put_zero_text(char* out, conversion c, int32_t p) {
 // (whose 16-byte loads of 8-byte stores cannot be forwarded), for n >= 2 rounded digits
 // without a carry into a buffer that holds the text. The digits go to out + 1 ..
 // out + n; the first then moves before the point. put_number(q, v, count) stores from
-// q + count - 8 (count <= 8), q + count - 16 (9 to 16) or q + count - 19 (17 to 19) on,
-// so with q = out + 1 no store leaves the text when the high part alone has 7, 8, 15,
-// 16, 18 or 19 digits, or when a low part follows the 18 or 19 high digits (its stores
-// start after out + 1 + 18 + 1 - 8; the high part's, written after them, overwrite what
-// spilt below). The general style takes this layout only for an exponential text whose
+// q + count - 4 (count <= 4), q + count - 8 (5 to 8), q + count - 16 (9 to 16) or
+// q + count - 19 (17 to 19) on, so with q = out + 1 no store leaves the text when the
+// high part alone has 7, 8, 15, 16, 18 or 19 digits, or when a low part follows the 18
+// or 19 high digits (its stores start after out + 1 + 18 + 1 - 8; the high part's,
+// written after them, overwrite what spilt below). The general style takes this layout only for an exponential text whose
 // last digit is nonzero (no trailing zeros to drop, so no digit stored past the text).
 constexpr bool high_part_in_place(int32_t count) {
   return count == 7 || count == 8 || count == 15 || count == 16 || count == 18 || count == 19;
@@ -542,8 +582,9 @@ static_assert(longest_text + 1 <= int32_t(area_size));
 namespace {
 
 // The road for one conversion: a specialisation per style keeps the three layouts' steps
-// apart (fewer registers spilled than one body branching on the style).
-template <discipline D, conversion c>
+// apart (fewer registers spilled than one body branching on the style). early: the
+// rounding direction is read at the start (doubles), else where it decides.
+template <discipline D, conversion c, bool early = false>
 NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, wide_value v) {
   int32_t p = precision < 0 ? 6 : precision;
   if (c == conversion::general && p == 0) p = 1;
@@ -554,11 +595,19 @@ NCV_ALWAYS_INLINE int32_t format_wide(char* buf, size_t cap, int32_t precision, 
   // Every decision first: a declined call writes nothing.
   rounded r;
   if (__builtin_expect(v.kind == wide_value::finite, 1)) {
+    // The fixed style's digits from 10^k0 <= |x| on (obligation 1) exceed the bound
+    // before any scaling: the same decline, the product spared ("%.10f" of 1e20..1e300).
+    if (c == conversion::fixed && floor_log10_pow2_wide(v.e) + p + 1 > wide_max_digits) return wide_declined;
+    // A double's direction first: the control word's store and load then overlap the
+    // scaling instead of delaying the decision ("%.20e": 19.9 -> 17.0 ns). A long
+    // double's stays late: fnstcw early would wait behind the caller's fstpt of the
+    // argument ("%.21Lg", "%.3Lf" of 1e-10..1e10: 8% slower; bench/native_format_bench.cpp).
+    const direction dir = early ? x87_direction() : to_nearest;
     scaled s = v.binary64 ? scale_binary64(v.m, v.e) : scale(v.m, v.e);
     if (!settle(s, v.m, v.e)) return wide_declined;
     int32_t n = c == conversion::general ? p : c == conversion::exponential ? p + 1 : s.k + p + 1;
     if (n > wide_max_digits) return wide_declined;
-    if (!round_digits(s, v.m, v.e, n, v.negative, r)) return wide_declined;
+    if (!round_digits(s, v.m, v.e, n, v.negative, early, dir, r)) return wide_declined;
   }
   // Every store of the layouts lies within the text and its zero byte, so a capacity
   // that holds the longest text gets it directly; a shorter one through the area.
@@ -610,10 +659,24 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
   return wide_format_inline<D>(buf, cap, c, precision, v);
 }
 
+template <discipline D, conversion C>
+int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value) {
+  int32_t r = format_wide<D, C, true>(buf, cap, precision, wide_value_of(value));
+  return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, value);
+}
+
+template <discipline D, conversion C>
+int32_t print_wide_at_as(char* buf, size_t cap, int32_t precision, const long double* value) {
+  int32_t r = format_wide<D, C>(buf, cap, precision, wide_value_at(value));
+  return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, *value);
+}
+
 template int32_t wide_format<discipline::copy>(char*, size_t, conversion, int32_t, wide_value);
 template int32_t wide_format<discipline::terminated>(char*, size_t, conversion, int32_t, wide_value);
-#define NCV_WIDE_FORMAT_AS(disc, conv) \
-  template int32_t wide_format_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, wide_value);
+#define NCV_WIDE_FORMAT_AS(disc, conv)                                                                     \
+  template int32_t wide_format_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, wide_value); \
+  template int32_t print_wide_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, double);      \
+  template int32_t print_wide_at_as<discipline::disc, conversion::conv>(char*, size_t, int32_t, const long double*);
 NCV_WIDE_FORMAT_AS(copy, general)
 NCV_WIDE_FORMAT_AS(copy, exponential)
 NCV_WIDE_FORMAT_AS(copy, fixed)

@@ -50,12 +50,23 @@ NCV_ALWAYS_INLINE wide_value wide_value_of(double v) {
   return {sig << c, fe - 1075 - c + 63, negative, wide_value::finite, true};
 }
 
+// The sign and exponent word of *p, by a load of exactly its 16 bits. A caller that computed its long
+// double argument stores it with fstpt, 10 bytes: a load of the sign and exponent that
+// also covers the slot's padding (which the compiler may widen a 2-byte copy to, as
+// the slot has 16 bytes) is not forwarded from that store and waits for it, 13 ns of
+// the 37 of a "%.21Lg" call (bench/format_bench.cpp, "moderate" rows).
+NCV_ALWAYS_INLINE uint16_t sign_exponent_of(const long double* p) {
+  uint32_t w;
+  __asm__("movzwl 8(%1), %0" : "=r"(w) : "r"(p), "m"(*p));
+  return uint16_t(w);
+}
+
 // From the value's bytes in memory: a long double argument arrives in memory, and
 // reading its fields there spares an x87 load and store (and a failed store forward).
 NCV_ALWAYS_INLINE wide_value wide_value_at(const long double* p) {
   x87_fields f;
   __builtin_memcpy(&f.significand, p, 8);
-  __builtin_memcpy(&f.sign_exponent, reinterpret_cast<const char*>(p) + 8, 2);
+  f.sign_exponent = sign_exponent_of(p);
   uint32_t field = f.sign_exponent & x87_max_field;
   bool negative = (f.sign_exponent & 0x8000) != 0;
   bool integer = (f.significand & integer_bit) != 0;
@@ -94,19 +105,33 @@ NCV_ALWAYS_INLINE int32_t wide_format_inline(char* buf, size_t cap, conversion c
   }
 }
 
-// The text of value under c at the precision argument by the wide road, or by the slow
-// road where the wide one declines.
-template <discipline D, class Value>
-NCV_ALWAYS_INLINE int32_t print_wide(char* buf, size_t cap, conversion c, int32_t precision, Value value) {
-  int32_t r = wide_format_inline<D>(buf, cap, c, precision, wide_value_of(value));
-  return r != wide_declined ? r : delegate_print<D>(buf, cap, c, precision, value);
+// The text of a double (or a float widened) and of the long double at value under
+// conversion C at the precision argument by the wide road, or by the slow road where
+// the wide one declines: one out-of-line procedure per conversion with the road inlined,
+// which the formatters reach by a tail call (the road's frame is not set up in front of
+// the short roads, and the value is not packed into a wide_value and unpacked again).
+template <discipline D, conversion C>
+int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value);
+
+template <discipline D, conversion C>
+int32_t print_wide_at_as(char* buf, size_t cap, int32_t precision, const long double* value);
+
+template <discipline D>
+NCV_ALWAYS_INLINE int32_t print_wide(char* buf, size_t cap, conversion c, int32_t precision, double value) {
+  switch (c) {
+    case conversion::general: return print_wide_as<D, conversion::general>(buf, cap, precision, value);
+    case conversion::exponential: return print_wide_as<D, conversion::exponential>(buf, cap, precision, value);
+    default: return print_wide_as<D, conversion::fixed>(buf, cap, precision, value);
+  }
 }
 
-// The same for a long double read where it lies.
 template <discipline D>
 NCV_ALWAYS_INLINE int32_t print_wide_at(char* buf, size_t cap, conversion c, int32_t precision, const long double* value) {
-  int32_t r = wide_format_inline<D>(buf, cap, c, precision, wide_value_at(value));
-  return r != wide_declined ? r : delegate_print<D>(buf, cap, c, precision, *value);
+  switch (c) {
+    case conversion::general: return print_wide_at_as<D, conversion::general>(buf, cap, precision, value);
+    case conversion::exponential: return print_wide_at_as<D, conversion::exponential>(buf, cap, precision, value);
+    default: return print_wide_at_as<D, conversion::fixed>(buf, cap, precision, value);
+  }
 }
 
 }  // namespace ncv

@@ -255,6 +255,66 @@ TEST(WideFormat, TiesAndExactEndsAtTheCut) {
   printf("ties: declined %llu of %llu\n", (unsigned long long)t.declined, (unsigned long long)t.calls);
 }
 
+// The edges of the scale formed by shifts (B(0) = 2^127: 0 <= s = 17 - k0 < 28, |x|
+// from 10^-10 to 10^18) and of the products beside it (s = -1, s = 28), every
+// significand class; and the fixed style around its early decline, where the digits
+// from 10^k0 on, k0 + p + 1, reach the road's bound.
+TEST(WideFormat, EdgesOfTheShiftedScaleAndOfTheEarlyFixedDecline) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(9);
+  tally t;
+  const int edges[][2] = {{-37, -30}, {53, 63}};  // k0 = -12 .. -10 and 16 .. 18
+  for (int mode : test::directions) {
+    test::rounding_guard g(mode);
+    for (const auto& edge : edges)
+      for (int e = edge[0]; e <= edge[1]; ++e)
+        for (int i = 0; i < 24; ++i) {
+          uint64_t m = i == 0 ? ncv::integer_bit : i == 1 ? ~uint64_t(0) : r.bits() | ncv::integer_bit;
+          long double v = x87(uint16_t((16383 + e) | (r.chance(50) ? 0x8000 : 0)), m);
+          for (int s = 0; s < 3; ++s) check(s, road_precision(r, s), v, t);
+          check(0, 21, v, t);
+          check(1, 6, v, t);
+          check(2, 3, v, t);
+        }
+    for (int32_t p : {0, 1, 6, 10, 16, 20, 30}) {
+      for (int x = 31 - p; x <= 36 - p; ++x) {
+        long double v = powl(10.0L, x);
+        for (long double w : {v, nextafterl(v, 0), nextafterl(v, 2 * v), -v}) {
+          check(2, p, w, t);
+          check(2, p, double(w), t);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(t.failures, 0u);
+}
+
+// The sign and exponent word is read alone: the six bytes after the value in the
+// caller's argument slot (which a value stored by fstpt leaves as they were) play no
+// part. A long double whose padding bytes are set is copied to the slot whole when the
+// compiler copies it by integer moves, as an optimising build does here.
+TEST(WideFormat, ArgumentPaddingIsNotRead) {
+  test::rng r(10);
+  for (int i = 0; i < 200; ++i) {
+    long double v = x87(uint16_t(r.range(0, 0xfffe)), r.bits() | ncv::integer_bit);
+    for (int s = 0; s < 3; ++s)
+      for (int d = 0; d < 2; ++d) {
+        int32_t p = s == 2 ? int32_t(r.range(0, 12)) : int32_t(r.range(0, 30));
+        std::string want = glibc(s, p, v);
+        if (want.size() > 200) continue;
+        unsigned char bytes[sizeof(long double)];
+        memcpy(bytes, &v, 10);
+        uint64_t junk = r.bits() | 0x8080;  // the places of the sign bit and an exponent bit set
+        memcpy(bytes + 10, &junk, 6);
+        long double padded;
+        memcpy(&padded, bytes, sizeof padded);
+        char b[256];
+        int32_t n = long_double_names[s][d](b, sizeof b, p, padded);
+        ASSERT_EQ(std::string(b, size_t(n >= 0 && n < 256 ? n : 0)), want) << describe(s, p, v);
+      }
+  }
+}
+
 // The values the road declines: at the edge of its bound, where the most digits leave
 // the widest windows. Each decline must still print glibc's text; and declines are rare.
 TEST(WideFormat, DeclinedValuesStillPrintGlibcsText) {
