@@ -252,6 +252,46 @@ NCV_ALWAYS_INLINE bool narrow_significand(uint64_t w, int64_t q, bool truncated,
   }
 }
 
+// The first step of narrow_significand for at most 19 digits and nothing after them,
+// where it decides and the result is a normal value: the same test and the same
+// result, in fewer steps (the short road's most common case; false sends the number
+// to narrow_significand, which takes it from the start).
+// - The test: with r = h mod 2^s (s = spacing - 64) and R = reach << up (2 or 4, far
+//   below 2^s), narrow_significand's (h + R does not wrap, h and h + R in one multiple
+//   of 2^s, r != 0) holds exactly when r - 1 < 2^s - 1 - R in unsigned arithmetic: r = 0
+//   wraps to 2^64 - 1; else it says r + R < 2^s, which is the second condition when
+//   h + R does not wrap, and fails when it does (h >= 2^64 - R puts r at 2^s - R or
+//   more).
+// - The rounding: round_inexact_normal's m + up (at most 2^p) added to the field
+//   below: a carry into 2^p adds one to the field and leaves the fraction zero, which
+//   is its carried result; a carry out of the largest binade reaches the infinity
+//   pattern, which is left to narrow_significand (overflow, ERANGE and the flags).
+template <class T>
+NCV_ALWAYS_INLINE bool narrow_first_step(uint64_t w, int64_t q, direction d, bool negative, T& result) {
+  using tr = target<T>;
+  using bits = typename tr::bits;
+  constexpr int p = tr::precision;
+  constexpr int spacing = 128 - p;
+  constexpr uint64_t below = (uint64_t(1) << (spacing - 64)) - 1;
+  const uint64_t* t = __exact_parse_pow10_tbl[q - pow10_128_min];
+  const int z = __builtin_clzll(w);
+  const u128 x = u128(w << z) * t[0];
+  const uint64_t x1 = uint64_t(x >> 64), x0 = uint64_t(x);
+  const uint64_t up = ~x1 >> 63;  // 1 when the product's top bit is clear
+  const uint64_t top = x1 << up | (x0 >> 63 & up);
+  const uint64_t h = top + (uint64_t(d == to_nearest) << (spacing - 65));
+  const int64_t binade = int64_t(binary_exponent_of_pow10(int(q))) + 64 - z - int64_t(up);
+  if (!(((h & below) - 1) < below - (uint64_t(2) << up) &&
+        uint64_t(binade - tr::min_exponent) <= uint64_t(tr::max_exponent - tr::min_exponent)))
+    return false;
+  const uint64_t m = top >> (64 - p);
+  const uint64_t inc = d == to_nearest ? (top >> (63 - p)) & 1 : d == upward ? !negative : d == downward && negative;
+  const uint64_t b = (m + inc) + (uint64_t(binade - tr::min_exponent) << tr::layout::fraction_bits);
+  if (b >= tr::layout::infinity) return false;
+  result = bit_cast<T>(bits(b | (negative ? tr::layout::sign_mask : 0)));
+  return true;
+}
+
 // 128 x 128 -> the upper 128 bits of the product and whether the lower 128 are zero.
 NCV_ALWAYS_INLINE u128 multiply_high(u128 a, u128 b, bool& low_zero) {
   uint64_t a1 = uint64_t(a >> 64), a0 = uint64_t(a), b1 = uint64_t(b >> 64), b0 = uint64_t(b);
@@ -428,10 +468,13 @@ NCV_ALWAYS_INLINE T decimal_to_binary_short(bool negative, uint64_t w, int64_t q
     return q >= 0 ? x * lim::powers[q] : x / lim::powers[-q];
   }
   if constexpr (tr::precision <= 53) {
-    T result;
-    if (w != 0 && q >= pow10_128_min && q <= pow10_128_max &&
-        narrow_significand<T>(w, q, false, tr::current(), negative, result, range_error))
-      return result;
+    if (w != 0 && q >= pow10_128_min && q <= pow10_128_max) {
+      const direction d = tr::current();
+      T result;
+      if (__builtin_expect(narrow_first_step<T>(w, q, d, negative, result), 1) ||
+          narrow_significand<T>(w, q, false, d, negative, result, range_error))
+        return result;
+    }
   }
   return decimal_to_binary_rest<T>(number_of(), range_error);
 }

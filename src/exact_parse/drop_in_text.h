@@ -450,11 +450,12 @@ NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** e
   bool range_error = false;
   T v;
   // Up to 19 digits the core's short road takes the digits' value as scanned (the zeros
-  // after the point count, each a factor 10 in w); longer texts go out of line.
+  // after the point count, each a factor 10 in w); longer texts go out of line, straight
+  // to the roads that take them (the conversions of exact_core.h would only pass them on).
   if (__builtin_expect(integer_count + fraction_count <= 19, 1))
     v = decimal_to_binary_short<T>(negative, w, exponent - int64_t(fraction_count), number_of, range_error);
   else
-    v = convert(number_of(), range_error, static_cast<T*>(nullptr));
+    v = decimal_to_binary_rest<T>(number_of(), range_error);
   if (__builtin_expect(range_error, 0)) set_erange();
   return v;
 }
