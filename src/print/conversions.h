@@ -170,30 +170,45 @@ NCV_ALWAYS_INLINE size_t bounded_length(const char* s, uint64_t max) {
   return n;
 }
 
+// At most max bytes of s without padding, copied while counting: one pass.
+NCV_ALWAYS_INLINE void unpadded_string(sink& out, const char* s, uint64_t max) {
+  size_t r = out.room();
+  size_t n = 0;
+  if (r > 0) {
+    char* p = out.at();
+    uint64_t bound = max < r ? max : r;
+    while (n < bound && s[n] != '\0') {
+      p[n] = s[n];
+      ++n;
+    }
+    if (n == bound && n < max) n += bounded_length(s + n, max - n);
+  } else {
+    n = bounded_length(s, max);
+  }
+  out.advance(n);
+}
+
+// glibc's text for a null string: "(null)", or nothing for a precision too short to
+// show all of it.
+NCV_ALWAYS_INLINE size_t null_string_length(int32_t precision) { return precision < 0 || precision >= 6 ? 6 : 0; }
+
+// "%s": no width, no precision.
+NCV_ALWAYS_INLINE void plain_string(sink& out, const char* s) {
+  if (__builtin_expect(s == nullptr, 0)) {
+    out.run("(null)", 6);
+    return;
+  }
+  unpadded_string(out, s, ~uint64_t(0));
+}
+
 NCV_ALWAYS_INLINE void string_conversion(sink& out, const field& f, const char* s) {
   if (s == nullptr) {
-    // glibc: "(null)", or nothing for a precision too short to show all of it
-    bool whole = f.precision < 0 || f.precision >= 6;
-    text_field(out, f, "(null)", whole ? 6 : 0);
+    text_field(out, f, "(null)", null_string_length(f.precision));
     return;
   }
   uint64_t max = f.precision < 0 ? ~uint64_t(0) : uint64_t(f.precision);
   if (f.width == 0) {
-    // no padding: copy while counting, one pass
-    size_t r = out.room();
-    size_t n = 0;
-    if (r > 0) {
-      char* p = out.at();
-      uint64_t bound = max < r ? max : r;
-      while (n < bound && s[n] != '\0') {
-        p[n] = s[n];
-        ++n;
-      }
-      if (n == bound && n < max) n += bounded_length(s + n, max - n);
-    } else {
-      n = bounded_length(s, max);
-    }
-    out.advance(n);
+    unpadded_string(out, s, max);
     return;
   }
   text_field(out, f, s, bounded_length(s, max));

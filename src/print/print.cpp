@@ -3,22 +3,26 @@
 // every buffer, capacity, format and argument list, printed natively where the format
 // allows.
 //
-// The roads, in the order they are decided:
-//   1. The format is scanned before any argument is read (print/format_scan.h). A
-//      format outside the native grammar goes whole to libc's vsnprintf.
-//   2. A format with a floating conversion goes to libc as well when the calling
-//      thread's decimal point is not "." or when the x87 and SSE rounding directions
-//      differ: glibc's print rounds by the x87 control word, the native double
-//      roads by MXCSR, and only where they agree are the two texts the same.
-//   3. The native road prints each literal run and conversion straight into the
-//      caller's buffer (print/conversions.h). Three things it can only meet on the way
-//      send the call to libc from a copy of the arguments taken before the first was
-//      read: a text longer than INT_MAX (glibc's -1 and EOVERFLOW, with what glibc
-//      writes before it stops), a '#' flag or a precision of 2^30 or more on a
-//      conversion only the wide, exact and long double formatters print, a
-//      non-canonical long double, a failure of such a print. libc then prints
-//      the whole text again from its first byte: whatever the native road wrote is a
-//      prefix of the same text, so nothing of it remains that libc would not write.
+// One pass over the format prints it: each literal run and conversion is written
+// straight into the caller's buffer as the pass meets it (print/conversions.h), and no
+// directive is kept. The pass takes a copy of the arguments before it reads the first
+// one; what it meets that the native road does not print sends the call to libc's
+// vsnprintf from that copy, which prints the whole text again from its first byte:
+//   - a directive outside the native grammar (print/format_scan.h);
+//   - at the first floating conversion, a decimal point other than "." or x87 and SSE
+//     rounding directions that differ (glibc's print rounds by the x87 control word,
+//     the native double roads by MXCSR, and only where they agree are the two texts
+//     the same); both are read once per call, and only by a call that has such a
+//     conversion;
+//   - a text longer than INT_MAX (glibc's -1 and EOVERFLOW, with what glibc writes
+//     before it stops), a '#' flag or a precision of 2^30 or more on a conversion only
+//     the wide, exact and long double formatters print, a non-canonical long double,
+//     a failure of such a print.
+// What the pass wrote before it stopped is a prefix of glibc's text: glibc prints a
+// format from left to right into the buffer (its positional road, too, goes on after
+// the conversions already printed), so every byte of it is written again, and the
+// byte that a field's layout may store after its text lies at or before the place of
+// glibc's zero byte.
 #include <langinfo.h>
 #include <limits.h>
 #include <stdarg.h>
@@ -68,7 +72,6 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, dir
   switch (s.what) {
     case kind::signed_integer:
       switch (s.len) {
-        case length::bare: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return true;
         case length::bare_wide: plain_signed<uint64_t>(out, uint64_t(va_arg(args, long long))); return true;
         case length::none: signed_conversion<uint32_t>(out, f, uint32_t(va_arg(args, int))); return true;
         case length::hh: signed_conversion<uint32_t>(out, f, uint32_t(int(static_cast<signed char>(va_arg(args, int))))); return true;
@@ -77,7 +80,6 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, dir
       }
     case kind::unsigned_integer:
       switch (s.len) {
-        case length::bare: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), s.conversion); return true;
         case length::bare_wide: plain_unsigned<uint64_t>(out, va_arg(args, unsigned long long), s.conversion); return true;
         case length::none: unsigned_conversion<uint32_t>(out, f, va_arg(args, unsigned), s.conversion); return true;
         case length::hh: unsigned_conversion<uint32_t>(out, f, static_cast<unsigned char>(va_arg(args, unsigned)), s.conversion); return true;
@@ -87,35 +89,66 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, dir
     case kind::string: string_conversion(out, f, va_arg(args, const char*)); return true;
     case kind::character: char_conversion(out, f, va_arg(args, int)); return true;
     case kind::pointer: pointer_conversion(out, f, va_arg(args, const void*)); return true;
-    case kind::percent: out.put('%'); return true;
     case kind::binary64: return double_conversion(out, f, s.conversion, va_arg(args, double), dir);
     default: return long_double_conversion(out, f, s.conversion, va_arg(args, long double), dir);
   }
 }
 
-int print(char* buf, size_t cap, const char* format, va_list& args) {
-  directive directives[max_directives];
-  scanned scan = scan_format(format, directives);
-  if (__builtin_expect(scan.count < 0, 0)) return handed_over(buf, cap, format, args);
+// The floating conversions' surroundings, read at the first one a call meets.
+struct environment {
+  bool read = false;
+  bool native = false;  // the point is "." and the two rounding directions agree
   direction dir = to_nearest;
-  if (scan.has_float) {
-    dir = x87_direction();
-    if (dir != sse_direction() || !point_is_dot()) return handed_over(buf, cap, format, args);
+};
+
+NCV_ALWAYS_INLINE bool native_floats(environment& env) {
+  if (!env.read) {
+    env.read = true;
+    env.dir = x87_direction();
+    env.native = env.dir == sse_direction() && point_is_dot();
   }
+  return env.native;
+}
+
+// The directive after the '%' at p[-1], printed; returns the byte after it, or nullptr
+// when the call goes to libc. The bare conversions, "%d" or "%s", are printed without
+// reading a directive.
+NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list& args, environment& env) {
+  switch (*p) {
+    case 'd': case 'i': plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return p + 1;
+    case 'u': case 'x': case 'X': case 'o': plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
+    case 's': plain_string(out, va_arg(args, const char*)); return p + 1;
+    case '%': out.put('%'); return p + 1;
+    default: break;
+  }
+  directive s;
+  const char* next = parse_directive(p, &s);
+  if (next == nullptr) return nullptr;
+  if (s.what >= kind::binary64 && !native_floats(env)) return nullptr;
+  if (!convert(out, s, args, env.dir) || out.failed()) return nullptr;
+  return next;
+}
+
+// The literal run from p to the next '%' or the format's end.
+NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
+  const char* run = p;
+  while (*p != '%' && *p != '\0') ++p;
+  if (p != run) out.run(run, size_t(p - run));
+  return p;
+}
+
+int print(char* buf, size_t cap, const char* format, va_list& args) {
   va_list start;
   va_copy(start, args);
   sink out(buf, cap);
-  bool ok = true;
-  for (int i = 0; i < scan.count; ++i) {
-    const directive& s = directives[i];
-    if (s.literal_len) out.run(s.literal, s.literal_len);
-    if (!convert(out, s, args, dir) || out.failed()) {
-      ok = false;
-      break;
-    }
+  environment env;
+  const char* p = literal_run(out, format);
+  while (*p != '\0') {
+    p = conversion(out, p + 1, args, env);
+    if (__builtin_expect(p == nullptr, 0)) break;
+    p = literal_run(out, p);
   }
-  if (ok && scan.tail_len) out.run(scan.tail, scan.tail_len);
-  if (__builtin_expect(!ok || out.length() > uint64_t(INT_MAX), 0)) {
+  if (__builtin_expect(p == nullptr || out.failed() || out.length() > uint64_t(INT_MAX), 0)) {
     int r = handed_over(buf, cap, format, start);
     va_end(start);
     return r;
