@@ -280,12 +280,24 @@ NCV_ALWAYS_INLINE void lay_exponential(char* p, const digit_chars& d, int32_t de
 }
 
 // The fields the e, f and g conversions have in common: the sign, zeros after it for
-// the '0' flag, a body.
-template <class Body>
-NCV_ALWAYS_INLINE void float_field(sink& out, const field& f, bool negative, uint64_t len, Body body) {
+// the '0' flag, a body of len bytes that layout(char* q) writes at q (and may store one
+// byte after). A field without flags and width, the common one, is the sign and the
+// body in one piece of text.
+template <class Layout>
+NCV_ALWAYS_INLINE void float_field(sink& out, const field& f, bool negative, uint64_t len, Layout layout) {
+  if (f.flags == 0 && f.width == 0) {
+    size_t n = negative;
+    if (!out.fits(len + n)) return;
+    out.text(len + n, [&](char* q) NCV_LAMBDA_INLINE {
+      q[0] = '-';
+      layout(q + n);
+    });
+    return;
+  }
   char prefix[1];
   size_t n = sign_prefix(prefix, negative, f.flags);
-  padded(out, f, prefix, n, 0, len, (f.flags & zero) != 0, body);
+  padded(out, f, prefix, n, 0, len, (f.flags & zero) != 0,
+         [&](sink& o) NCV_LAMBDA_INLINE { o.text(size_t(len), layout); });
 }
 
 // "%e" of a finite double at p <= 17 decimals.
@@ -301,11 +313,9 @@ NCV_ALWAYS_INLINE void exponential_double(sink& out, const field& f, uint64_t ma
   }
   size_t elen = exponent_length(x);
   size_t len = 1 + size_t(point) + size_t(p) + elen;
-  float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-    o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-      lay_exponential(q, d, p, x, point, magnitude == 0);
-      if (upper) q[len - elen] = 'E';
-    });
+  float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+    lay_exponential(q, d, p, x, point, magnitude == 0);
+    if (upper) q[len - elen] = 'E';
   });
 }
 
@@ -317,14 +327,12 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
   if (magnitude == 0) {
     // "0", with '#' "0." and P - 1 zeros
     size_t len = keep ? size_t(P) + 1 : 1;
-    float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-      o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-        q[0] = '0';
-        if (keep) {
-          q[1] = '.';
-          put_zeros(q + 2, P - 1);
-        }
-      });
+    float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+      q[0] = '0';
+      if (keep) {
+        q[1] = '.';
+        put_zeros(q + 2, P - 1);
+      }
     });
     return;
   }
@@ -343,11 +351,9 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
     bool point = decimals > 0 || keep;
     size_t elen = exponent_length(x);
     size_t len = 1 + size_t(point) + size_t(decimals) + elen;
-    float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-      o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-        lay_exponential(q, d, decimals, x, point, false);
-        if (upper) q[len - elen] = 'E';
-      });
+    float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+      lay_exponential(q, d, decimals, x, point, false);
+      if (upper) q[len - elen] = 'E';
     });
     return;
   }
@@ -358,20 +364,18 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
   } else {
     len = size_t(1 - x + shown);  // "0.", -x - 1 zeros, the digits
   }
-  float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-    o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-      if (x >= 0) {
-        put_chars(q, d, 0, x + 1);
-        if (len > size_t(x + 1)) {
-          q[x + 1] = '.';
-          put_chars(q + x + 2, d, x + 1, int32_t(len) - x - 2);
-        }
-      } else {
-        store2(q, uint64_t('0') | uint64_t('.') << 8);
-        put_zeros(q + 2, -x - 1);
-        put_chars(q + 1 - x, d, 0, shown);
+  float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+    if (x >= 0) {
+      put_chars(q, d, 0, x + 1);
+      if (len > size_t(x + 1)) {
+        q[x + 1] = '.';
+        put_chars(q + x + 2, d, x + 1, int32_t(len) - x - 2);
       }
-    });
+    } else {
+      store2(q, uint64_t('0') | uint64_t('.') << 8);
+      put_zeros(q + 2, -x - 1);
+      put_chars(q + 1 - x, d, 0, shown);
+    }
   });
 }
 
@@ -397,17 +401,15 @@ NCV_ALWAYS_INLINE void fixed_double(sink& out, const field& f, uint64_t magnitud
     }
   }
   size_t len = size_t(digits && x > 0 ? x + 1 : 1) + size_t(point) + size_t(p);
-  float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-    o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-      int32_t l;
-      if (digits) {
-        l = put_fixed(q, d, x, p);
-      } else {
-        l = put_fixed_zero(q, p);
-        if (unit) q[l - 1] = '1';
-      }
-      if (point && p == 0) q[l] = '.';
-    });
+  float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+    int32_t l;
+    if (digits) {
+      l = put_fixed(q, d, x, p);
+    } else {
+      l = put_fixed_zero(q, p);
+      if (unit) q[l - 1] = '1';
+    }
+    if (point && p == 0) q[l] = '.';
   });
 }
 
