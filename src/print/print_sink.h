@@ -30,17 +30,8 @@ class sink {
   NCV_ALWAYS_INLINE void run(const char* s, size_t n) {
     size_t r = room();
     size_t k = r < n ? r : n;
+    if (k) copy(buf_ + pos_, s, k);
     pos_ += n;
-    if (k == 0) return;
-    char* p = buf_ + (pos_ - n);
-    if (k >= 8) {
-      // whole words, the last one overlapping: no byte outside s[0..n) is read
-      size_t i = 0;
-      for (; i + 8 <= k; i += 8) __builtin_memcpy(p + i, s + i, 8);
-      if (i < k) __builtin_memcpy(p + k - 8, s + k - 8, 8);
-    } else {
-      for (size_t i = 0; i < k; ++i) p[i] = s[i];
-    }
   }
 
   NCV_ALWAYS_INLINE void put(char c) {
@@ -86,12 +77,43 @@ class sink {
   // Counts n bytes that the caller wrote at at() itself (as many as fit).
   NCV_ALWAYS_INLINE void advance(uint64_t n) { pos_ += n; }
 
+  // k >= 1 bytes from s to p, none read outside s[0..k): two overlapping pieces of the
+  // largest width that fits k, or whole words and an overlapping last one for more than
+  // 16 (a literal run or a string is mostly short).
+  static NCV_ALWAYS_INLINE void copy(char* p, const char* s, size_t k) {
+    if (k >= 8) {
+      if (k <= 16) {
+        piece<8>(p, s);
+        piece<8>(p + k - 8, s + k - 8);
+        return;
+      }
+      size_t i = 0;
+      for (; i + 8 <= k; i += 8) piece<8>(p + i, s + i);
+      if (i < k) piece<8>(p + k - 8, s + k - 8);
+    } else if (k >= 4) {
+      piece<4>(p, s);
+      piece<4>(p + k - 4, s + k - 4);
+    } else if (k >= 2) {
+      piece<2>(p, s);
+      piece<2>(p + k - 2, s + k - 2);
+    } else {
+      p[0] = s[0];
+    }
+  }
+
   // The zero byte after the text, or after the part of it that fits.
   NCV_ALWAYS_INLINE void finish(size_t cap) {
     if (cap > 0) buf_[pos_ < limit_ ? pos_ : limit_] = '\0';
   }
 
  private:
+  template <size_t W>
+  static NCV_ALWAYS_INLINE void piece(char* p, const char* s) {
+    char w[W];
+    __builtin_memcpy(w, s, W);
+    __builtin_memcpy(p, w, W);
+  }
+
   char* buf_;
   size_t limit_;  // cap - 1: the text's bytes stop short of it
   uint64_t pos_;
