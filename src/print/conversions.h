@@ -198,7 +198,11 @@ NCV_ALWAYS_INLINE void plain_string(sink& out, const char* s) {
     out.run("(null)", 6);
     return;
   }
-  unpadded_string(out, s, ~uint64_t(0));
+  // its length, then the copy in pieces: half the instructions of a byte loop that
+  // tests each byte and the room together
+  size_t n = 0;
+  while (s[n] != '\0') ++n;
+  out.run(s, n);
 }
 
 NCV_ALWAYS_INLINE void string_conversion(sink& out, const field& f, const char* s) {

@@ -110,6 +110,21 @@ NCV_ALWAYS_INLINE bool native_floats(environment& env) {
   return env.native;
 }
 
+NCV_ALWAYS_INLINE bool is_double_conversion(char c) {
+  switch (c) {
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A': return true;
+    default: return false;
+  }
+}
+
+// A double's conversion at p without flags, width or length.
+NCV_ALWAYS_INLINE const char* plain_double(sink& out, const char* p, int32_t precision, va_list& args,
+                                           environment& env) {
+  if (!native_floats(env)) return nullptr;
+  if (!double_conversion(out, field{0, 0, precision}, *p, va_arg(args, double), env.dir)) return nullptr;
+  return p + 1;
+}
+
 // The directive after the '%' at p[-1], printed; returns the byte after it, or nullptr
 // when the call goes to libc. The bare conversions, "%d" or "%s", are printed without
 // reading a directive.
@@ -119,6 +134,17 @@ NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list& args
     case 'u': case 'x': case 'X': case 'o': plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
     case 's': plain_string(out, va_arg(args, const char*)); return p + 1;
     case '%': out.put('%'); return p + 1;
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+      return plain_double(out, p, absent, args, env);
+    case '.': {
+      // "%.2f", "%.17g": a precision of one or two digits, no flags, width or length
+      const char* q = p + 1;
+      if (!is_digit(*q)) break;
+      int32_t precision = *q++ - '0';
+      if (is_digit(*q)) precision = precision * 10 + (*q++ - '0');
+      if (!is_double_conversion(*q)) break;
+      return plain_double(out, q, precision, args, env);
+    }
     default: break;
   }
   directive s;
@@ -148,7 +174,7 @@ int print(char* buf, size_t cap, const char* format, va_list& args) {
     if (__builtin_expect(p == nullptr, 0)) break;
     p = literal_run(out, p);
   }
-  if (__builtin_expect(p == nullptr || out.failed() || out.length() > uint64_t(INT_MAX), 0)) {
+  if (__builtin_expect(p == nullptr || out.failed(), 0)) {
     int r = handed_over(buf, cap, format, start);
     va_end(start);
     return r;

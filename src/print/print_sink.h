@@ -65,14 +65,15 @@ class sink {
   }
 
   // A field of n bytes that would take the text beyond INT_MAX: nothing of it is
-  // written, and the call goes to libc, which writes at least the text before it.
+  // written, and the call goes to libc, which writes at least the text before it. The
+  // count then jumps far beyond INT_MAX, so that no later field writes a byte.
   NCV_ALWAYS_INLINE bool fits(uint64_t n) {
     if (__builtin_expect(pos_ + n <= uint64_t(INT_MAX), 1)) return true;
-    failed_ = true;
+    pos_ = beyond;
     return false;
   }
-  NCV_ALWAYS_INLINE void fail() { failed_ = true; }
-  NCV_ALWAYS_INLINE bool failed() const { return failed_; }
+  // The text is longer than INT_MAX, or a field was refused: the call is libc's.
+  NCV_ALWAYS_INLINE bool failed() const { return pos_ > uint64_t(INT_MAX); }
 
   // Counts n bytes that the caller wrote at at() itself (as many as fit).
   NCV_ALWAYS_INLINE void advance(uint64_t n) { pos_ += n; }
@@ -114,10 +115,13 @@ class sink {
     __builtin_memcpy(p, w, W);
   }
 
+  // above any capacity an address space holds, and far from overflowing with the fields
+  // still counted after it
+  static constexpr uint64_t beyond = uint64_t(1) << 62;
+
   char* buf_;
   size_t limit_;  // cap - 1: the text's bytes stop short of it
   uint64_t pos_;
-  bool failed_ = false;
 };
 
 }  // namespace ncv::print
