@@ -125,6 +125,18 @@ NCV_ALWAYS_INLINE const char* plain_double(sink& out, const char* p, int32_t pre
   return p + 1;
 }
 
+// A 64-bit integer's conversion character at p after its length, printed; nullptr (and
+// nothing read) for any other byte.
+NCV_ALWAYS_INLINE const char* plain_wide(sink& out, const char* p, va_list& args) {
+  switch (*p) {
+    case 'd': case 'i': plain_signed<uint64_t>(out, uint64_t(va_arg(args, long long))); return p + 1;
+    case 'u': case 'x': case 'X': case 'o':
+      plain_unsigned<uint64_t>(out, va_arg(args, unsigned long long), *p);
+      return p + 1;
+    default: return nullptr;
+  }
+}
+
 // The directive after the '%' at p[-1], printed; returns the byte after it, or nullptr
 // when the call goes to libc. The bare conversions, "%d" or "%s", are printed without
 // reading a directive.
@@ -134,6 +146,12 @@ NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list& args
     case 'u': case 'x': case 'X': case 'o': plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
     case 's': plain_string(out, va_arg(args, const char*)); return p + 1;
     case '%': out.put('%'); return p + 1;
+    case 'l': case 'z': case 'j': case 't': {
+      // "%ld", "%llu", "%zx": 64 bits, no flags, width or precision
+      const char* q = plain_wide(out, p + 1 + (p[0] == 'l' && p[1] == 'l'), args);
+      if (q != nullptr) return q;
+      break;
+    }
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
       return plain_double(out, p, absent, args, env);
     case '.': {
