@@ -39,6 +39,11 @@ enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare_wide };
 // so that the printer dispatches on it in one step.
 enum class kind : uint8_t { signed_integer, unsigned_integer, string, character, pointer, binary64, x87 };
 
+// The class of the byte after a '%' (print_byte_class, print/print_tables.h): the lean
+// road that takes the directive, or `directive`, the full reader below. The
+// generator checks this list against its own.
+enum class lead : uint8_t { directive, signed_integer, unsigned_integer, string, percent, binary64, precision, wide_length };
+
 // A width or precision read from the arguments, and an absent precision.
 inline constexpr int32_t from_argument = -2;
 inline constexpr int32_t absent = -1;

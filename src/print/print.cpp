@@ -30,6 +30,7 @@
 #include "common/rounding_direction.h"
 #include "numtext.h"
 #include "print/conversions.h"
+#include "print/print_tables.h"
 
 extern "C" int __vsnprintf_chk(char* s, size_t maxlen, int flag, size_t slen, const char* format, va_list ap);
 
@@ -110,12 +111,7 @@ NCV_ALWAYS_INLINE bool native_floats(environment& env) {
   return env.native;
 }
 
-NCV_ALWAYS_INLINE bool is_double_conversion(char c) {
-  switch (c) {
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A': return true;
-    default: return false;
-  }
-}
+NCV_ALWAYS_INLINE bool is_double_conversion(char c) { return lead(print_byte_class[uint8_t(c)]) == lead::binary64; }
 
 // A double's conversion at p without flags, width or length.
 NCV_ALWAYS_INLINE const char* plain_double(sink& out, const char* p, int32_t precision, va_list& args,
@@ -138,23 +134,23 @@ NCV_ALWAYS_INLINE const char* plain_wide(sink& out, const char* p, va_list& args
 }
 
 // The directive after the '%' at p[-1], printed; returns the byte after it, or nullptr
-// when the call goes to libc. The bare conversions, "%d" or "%s", are printed without
-// reading a directive.
+// when the call goes to libc. The common directives, a bare conversion ("%d", "%s",
+// "%lld", "%f") or a double's with a short precision ("%.2f"), are printed without the
+// directive reader.
 NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list& args, environment& env) {
-  switch (*p) {
-    case 'd': case 'i': plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return p + 1;
-    case 'u': case 'x': case 'X': case 'o': plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
-    case 's': plain_string(out, va_arg(args, const char*)); return p + 1;
-    case '%': out.put('%'); return p + 1;
-    case 'l': case 'z': case 'j': case 't': {
+  switch (lead(print_byte_class[uint8_t(*p)])) {
+    case lead::signed_integer: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return p + 1;
+    case lead::unsigned_integer: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
+    case lead::string: plain_string(out, va_arg(args, const char*)); return p + 1;
+    case lead::percent: out.put('%'); return p + 1;
+    case lead::wide_length: {
       // "%ld", "%llu", "%zx": 64 bits, no flags, width or precision
       const char* q = plain_wide(out, p + 1 + (p[0] == 'l' && p[1] == 'l'), args);
       if (q != nullptr) return q;
       break;
     }
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-      return plain_double(out, p, absent, args, env);
-    case '.': {
+    case lead::binary64: return plain_double(out, p, absent, args, env);
+    case lead::precision: {
       // "%.2f", "%.17g": a precision of one or two digits, no flags, width or length
       const char* q = p + 1;
       if (!is_digit(*q)) break;
@@ -163,7 +159,7 @@ NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list& args
       if (!is_double_conversion(*q)) break;
       return plain_double(out, q, precision, args, env);
     }
-    default: break;
+    case lead::directive: break;
   }
   directive s;
   const char* next = parse_directive(p, &s);
