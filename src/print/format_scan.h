@@ -19,6 +19,7 @@
 #define NCV_PRINT_FORMAT_SCAN_H
 
 #include "common/ncv.h"
+#include "print/print_tables.h"
 
 namespace ncv::print {
 
@@ -39,10 +40,26 @@ enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare_wide };
 // so that the printer dispatches on it in one step.
 enum class kind : uint8_t { signed_integer, unsigned_integer, string, character, pointer, binary64, x87 };
 
-// The class of the byte after a '%' (print_byte_class, print/print_tables.h): the lean
-// road that takes the directive, or `directive`, the full reader below. The
-// generator checks this list against its own.
-enum class lead : uint8_t { directive, signed_integer, unsigned_integer, string, percent, binary64, precision, wide_length };
+// The class of a byte (print_byte_class, print/print_tables.h). After a '%': the lean
+// road of the print that takes the directive, or the full reader below (`directive`
+// and the classes from `character` on). In a directive's length and conversion place:
+// what the byte is there. The generator checks this list against its own.
+enum class lead : uint8_t {
+  directive,
+  signed_integer,
+  unsigned_integer,
+  string,
+  percent,
+  binary64,
+  precision,
+  wide_length,
+  character,
+  pointer,
+  short_length,
+  long_double_length
+};
+
+NCV_ALWAYS_INLINE lead class_of(char c) { return lead(print_byte_class[uint8_t(c)]); }
 
 // A width or precision read from the arguments, and an absent precision.
 inline constexpr int32_t from_argument = -2;
@@ -81,19 +98,7 @@ NCV_ALWAYS_INLINE bool read_number(const char*& p, int32_t* value) {
 // the directive. (The bare conversions and "%%" the print reads itself.)
 inline const char* parse_directive(const char* p, directive* s) {
   uint8_t flags = 0;
-  // the flag characters ' ' '#' '+' '-' '0' lie in [' ', '0']: a width, '.', a length or
-  // a conversion after the '%' leaves at once
-  for (; uint8_t(*p - ' ') <= '0' - ' '; ++p) {
-    switch (*p) {
-      case '-': flags |= left; continue;
-      case '+': flags |= plus; continue;
-      case ' ': flags |= space; continue;
-      case '#': flags |= alt; continue;
-      case '0': flags |= zero; continue;
-      default: break;
-    }
-    break;
-  }
+  for (uint8_t bit; (bit = print_flag_bit[uint8_t(*p)]) != 0; ++p) flags |= bit;
   s->flags = flags;
   s->width = 0;
   if (*p == '*') {
@@ -113,40 +118,46 @@ inline const char* parse_directive(const char* p, directive* s) {
     }
   }
   length len = length::none;
-  switch (*p) {
-    case 'h':
+  switch (class_of(*p)) {
+    case lead::short_length:
       ++p;
       len = length::h;
       if (*p == 'h') ++p, len = length::hh;
       break;
-    case 'l':
-      ++p;
-      len = length::l;
-      if (*p == 'l') ++p, len = length::ll;
+    case lead::wide_length:
+      if (*p == 'l') {
+        ++p;
+        len = length::l;
+        if (*p == 'l') ++p, len = length::ll;
+      } else {
+        len = *p == 'z' ? length::z : *p == 'j' ? length::j : length::t;
+        ++p;
+      }
       break;
-    case 'q': ++p, len = length::ll; break;
-    case 'j': ++p, len = length::j; break;
-    case 'z': ++p, len = length::z; break;
-    case 't': ++p, len = length::t; break;
-    case 'L': ++p, len = length::big_l; break;
-    default: break;
+    case lead::long_double_length:
+      len = *p == 'L' ? length::big_l : length::ll;  // q is ll
+      ++p;
+      break;
+    default:
+      break;
   }
   s->len = len;
   char c = *p;
   s->conversion = c;
-  switch (c) {
-    case 'd': case 'i':
+  bool bare = flags == 0 && s->width == 0 && s->precision == absent && len >= length::l;
+  switch (class_of(c)) {
+    case lead::signed_integer:
       s->what = kind::signed_integer;
-      if (flags == 0 && s->width == 0 && s->precision == absent && len >= length::l) s->len = length::bare_wide;
+      if (bare) s->len = length::bare_wide;
       return p + 1;
-    case 'u': case 'o': case 'x': case 'X':
+    case lead::unsigned_integer:
       s->what = kind::unsigned_integer;
-      if (flags == 0 && s->width == 0 && s->precision == absent && len >= length::l) s->len = length::bare_wide;
+      if (bare) s->len = length::bare_wide;
       return p + 1;
-    case 'c': case 's': case 'p':
-      s->what = c == 's' ? kind::string : c == 'c' ? kind::character : kind::pointer;
-      return len == length::none ? p + 1 : nullptr;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+    case lead::string: s->what = kind::string; return len == length::none ? p + 1 : nullptr;
+    case lead::character: s->what = kind::character; return len == length::none ? p + 1 : nullptr;
+    case lead::pointer: s->what = kind::pointer; return len == length::none ? p + 1 : nullptr;
+    case lead::binary64:
       // double with none or l; long double with L, q and ll, as glibc reads them
       if (len == length::none || len == length::l) {
         s->what = kind::binary64;

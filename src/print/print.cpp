@@ -159,7 +159,9 @@ NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list& args
       if (!is_double_conversion(*q)) break;
       return plain_double(out, q, precision, args, env);
     }
-    case lead::directive: break;
+    case lead::directive: case lead::character: case lead::pointer: case lead::short_length:
+    case lead::long_double_length:
+      break;
   }
   directive s;
   const char* next = parse_directive(p, &s);

@@ -42,7 +42,7 @@ class sink {
   NCV_ALWAYS_INLINE void repeat(char c, uint64_t n) {
     size_t r = room();
     size_t k = r < n ? r : size_t(n);
-    for (size_t i = 0; i < k; ++i) buf_[pos_ + i] = c;
+    if (k) fill(buf_ + pos_, c, k);
     pos_ += n;
   }
 
@@ -99,6 +99,23 @@ class sink {
       piece<2>(p + k - 2, s + k - 2);
     } else {
       p[0] = s[0];
+    }
+  }
+
+  // k >= 1 bytes c at p, in overlapping pieces as copy() writes them.
+  static NCV_ALWAYS_INLINE void fill(char* p, char c, size_t k) {
+    uint64_t w = uint64_t(uint8_t(c)) * 0x0101010101010101u;
+    if (k >= 8) {
+      size_t i = 0;
+      for (; i + 8 <= k; i += 8) __builtin_memcpy(p + i, &w, 8);
+      if (i < k) __builtin_memcpy(p + k - 8, &w, 8);
+    } else if (k >= 4) {
+      __builtin_memcpy(p, &w, 4);
+      __builtin_memcpy(p + k - 4, &w, 4);
+    } else {
+      p[0] = c;
+      p[k - 1] = c;
+      p[k / 2] = c;
     }
   }
 

@@ -7,8 +7,10 @@
 
 #include "common/ncv.h"
 
-// Entry c (a byte value): the class of c as the byte after a '%', a value of
-// ncv::print::lead.
+// Entry c (a byte value): the class of c after a '%' or in a directive's length and
+// conversion place, a value of ncv::print::lead.
 extern "C" NCV_HIDDEN const uint8_t print_byte_class[256];
+// Entry c: the bit of the flag character c (ncv::print::flag), 0 for every other byte.
+extern "C" NCV_HIDDEN const uint8_t print_flag_bit[256];
 
 #endif
