@@ -60,7 +60,7 @@ NCV_ALWAYS_INLINE bool resolve_width(int32_t w, field* f) {
 }
 
 // The text of one conversion; false: the call goes to libc.
-NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, direction dir) {
+NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list args, direction dir) {
   field f{s.flags, s.width, s.precision};
   if (__builtin_expect(s.width == from_argument, 0)) {
     f.width = 0;
@@ -114,7 +114,7 @@ NCV_ALWAYS_INLINE bool native_floats(environment& env) {
 NCV_ALWAYS_INLINE bool is_double_conversion(char c) { return lead(print_byte_class[uint8_t(c)]) == lead::binary64; }
 
 // A double's conversion at p without flags, width or length.
-NCV_ALWAYS_INLINE const char* plain_double(sink& out, const char* p, int32_t precision, va_list& args,
+NCV_ALWAYS_INLINE const char* plain_double(sink& out, const char* p, int32_t precision, va_list args,
                                            environment& env) {
   if (!native_floats(env)) return nullptr;
   if (!double_conversion(out, field{0, 0, precision}, *p, va_arg(args, double), env.dir)) return nullptr;
@@ -123,7 +123,7 @@ NCV_ALWAYS_INLINE const char* plain_double(sink& out, const char* p, int32_t pre
 
 // A 64-bit integer's conversion character at p after its length, printed; nullptr (and
 // nothing read) for any other byte.
-NCV_ALWAYS_INLINE const char* plain_wide(sink& out, const char* p, va_list& args) {
+NCV_ALWAYS_INLINE const char* plain_wide(sink& out, const char* p, va_list args) {
   switch (*p) {
     case 'd': case 'i': plain_signed<uint64_t>(out, uint64_t(va_arg(args, long long))); return p + 1;
     case 'u': case 'x': case 'X': case 'o':
@@ -137,7 +137,7 @@ NCV_ALWAYS_INLINE const char* plain_wide(sink& out, const char* p, va_list& args
 // when the call goes to libc. The common directives, a bare conversion ("%d", "%s",
 // "%lld", "%f") or a double's with a short precision ("%.2f"), are printed without the
 // directive reader.
-NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list& args, environment& env) {
+NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list args, environment& env) {
   switch (lead(print_byte_class[uint8_t(*p)])) {
     case lead::signed_integer: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return p + 1;
     case lead::unsigned_integer: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
@@ -179,9 +179,8 @@ NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
   return p;
 }
 
-int print(char* buf, size_t cap, const char* format, va_list& args) {
-  va_list start;
-  va_copy(start, args);
+// args: the list the pass reads; start: the same list, untouched, for libc.
+int print(char* buf, size_t cap, const char* format, va_list args, va_list start) {
   sink out(buf, cap);
   environment env;
   const char* p = literal_run(out, format);
@@ -190,31 +189,52 @@ int print(char* buf, size_t cap, const char* format, va_list& args) {
     if (__builtin_expect(p == nullptr, 0)) break;
     p = literal_run(out, p);
   }
-  if (__builtin_expect(p == nullptr || out.failed(), 0)) {
-    int r = handed_over(buf, cap, format, start);
-    va_end(start);
-    return r;
-  }
-  va_end(start);
+  if (__builtin_expect(p == nullptr || out.failed(), 0)) return handed_over(buf, cap, format, start);
   out.finish(cap);
   return int(out.length());
+}
+
+// A copy of the list field by field, each load as wide as the store that wrote it: a
+// wider load than the caller's stores (va_copy's 16-byte one) waits for them to
+// retire, 30% of a short call ("%08x", callgrind and perf, bench/printf_bench.cpp).
+NCV_ALWAYS_INLINE void copy_list(va_list to, va_list from) {
+  // the x86-64 psABI's va_list: gp_offset and fp_offset (4 bytes each), then the
+  // overflow area and the register save area (8 bytes each)
+  char* t = reinterpret_cast<char*>(to);
+  const char* f = reinterpret_cast<const char*>(from);
+  uint32_t gp, fp;
+  uint64_t overflow, save;
+  __builtin_memcpy(&gp, f, 4);
+  __builtin_memcpy(&fp, f + 4, 4);
+  __builtin_memcpy(&overflow, f + 8, 8);
+  __builtin_memcpy(&save, f + 16, 8);
+  // kept apart: merged into one wide load, they would wait again
+  __asm__("" : "+r"(gp), "+r"(fp));
+  __builtin_memcpy(t, &gp, 4);
+  __builtin_memcpy(t + 4, &fp, 4);
+  __builtin_memcpy(t + 8, &overflow, 8);
+  __builtin_memcpy(t + 16, &save, 8);
 }
 
 }  // namespace
 }  // namespace ncv::print
 
+// Two lists started alike, one to read and one for libc: no copy to wait for.
 NCV_EXPORT int32_t c99_snprintf(char* buf, size_t cap, const char* format, ...) {
-  va_list ap;
+  va_list ap, start;
   va_start(ap, format);
-  int r = ncv::print::print(buf, cap, format, ap);
+  va_start(start, format);
+  int r = ncv::print::print(buf, cap, format, ap, start);
+  va_end(start);
   va_end(ap);
   return r;
 }
 
+// The caller's list is read in place, as vsnprintf reads it (after the call its state
+// is the caller's to discard).
 NCV_EXPORT int __NCV_vsnprintf(char* buf, size_t cap, const char* format, va_list args) {
-  va_list ap;  // a va_list parameter is a pointer: the copy is the list itself
-  va_copy(ap, args);
-  int r = ncv::print::print(buf, cap, format, ap);
-  va_end(ap);
+  va_list start;
+  ncv::print::copy_list(start, args);
+  int r = ncv::print::print(buf, cap, format, args, start);
   return r;
 }
