@@ -97,7 +97,7 @@ TEST(PrintCases, BadFormats) {
   same_as_glibc("[%00001d|%-0005d|%.0000003d]", 1, 2, 3);  // leading zeros are flags
 }
 
-// More conversions than the native road takes in one format: handed over, same text.
+// Many conversions in one format, more than any fixed array would hold: glibc's text.
 TEST(PrintCases, ManyConversions) {
   std::string format;
   for (int i = 0; i < 40; ++i) format += "%%";
