@@ -582,6 +582,14 @@ NCV_ALWAYS_INLINE conversion style_of(char c) {
   return c == 'e' ? conversion::exponential : c == 'f' ? conversion::fixed : conversion::general;
 }
 
+// The precisions beyond the native ones: a road of its own, out of the print's loop.
+__attribute__((noinline)) inline bool wide_double(sink& out, field f, bool negative, bool upper, conversion style,
+                                                  int32_t precision, double value) {
+  return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
+    return print_wide<discipline::terminated>(b, n, style, precision, value);
+  });
+}
+
 NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, double value, direction dir) {
   uint64_t bits = bit_cast<uint64_t>(value);
   uint64_t magnitude = bits & ~f64::sign_mask;
@@ -625,10 +633,7 @@ NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, doub
       return true;
   }
   if ((f.flags & alt) || precision >= long_precision) return false;
-  conversion style = style_of(c);
-  return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
-    return print_wide<discipline::terminated>(b, n, style, precision, value);
-  });
+  return wide_double(out, f, negative, upper, style_of(c), precision, value);
 }
 
 // Canonical x87 patterns only: zero and the subnormals with the integer bit clear,
@@ -638,7 +643,9 @@ NCV_ALWAYS_INLINE bool canonical(x87_fields v) {
   return (e == 0) == ((v.significand & integer_bit) == 0);
 }
 
-NCV_ALWAYS_INLINE bool long_double_conversion(sink& out, const field& f, char c, long double value, direction dir) {
+// One copy, out of the print's loop: its own cost dwarfs a call's.
+__attribute__((noinline)) inline bool long_double_conversion(sink& out, field f, char c, long double value,
+                                                             direction dir) {
   x87_fields v = fields_of(value);
   if (!canonical(v)) return false;
   bool negative = (v.sign_exponent & 0x8000) != 0;
