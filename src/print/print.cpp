@@ -203,8 +203,9 @@ int print(char* buf, size_t cap, const char* format, va_list args, va_list start
 }
 
 // A copy of the list field by field, each load as wide as the store that wrote it: a
-// wider load than the caller's stores (va_copy's 16-byte one) waits for them to
-// retire, 30% of a short call ("%08x", callgrind and perf, bench/printf_bench.cpp).
+// load wider than the caller's stores (va_copy's 16-byte one) cannot take its bytes
+// from them and waits (c99_snprintf's own two lists: "%d" 1.07x, "%08x" 1.05x, perf
+// stat over the bench's arguments).
 NCV_ALWAYS_INLINE void copy_list(va_list to, va_list from) {
   // the x86-64 psABI's va_list: gp_offset and fp_offset (4 bytes each), then the
   // overflow area and the register save area (8 bytes each)
