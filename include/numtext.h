@@ -462,15 +462,16 @@ long double __NCV_string_to_long_double(const char *text, char **end);
  * conversions d i u o x X c s p e E f F g G a A with every flag (- + space # 0), widths
  * and precisions in the format (up to seven digits) or from "*" arguments, and the
  * lengths hh h l ll q j z t L (c, s and p without a length; the floating conversions
- * with none, l, or L, q, ll for long double, as glibc reads them). A format with
- * anything else is handed whole to libc's vsnprintf before any argument is read:
- * positional arguments ("%1$d"), %n, %m, wide characters and strings (%lc %ls %C %S),
- * the ' and I flags, other lengths and conversions, a format ending inside a
- * conversion, and formats with more than 32 conversions. So is a format with a
- * floating conversion when the calling thread's decimal point is not "." or when its
- * x87 and SSE rounding directions differ (glibc's print follows the x87 control word;
- * set apart by fldcw or _MM_SET_ROUNDING_MODE, c99_snprintf still prints glibc's text).
+ * with none, l, or L, q, ll for long double, as glibc reads them), any number of them
+ * in one format. A format with anything else is handed whole to libc's vsnprintf,
+ * with the argument list as it was at the call: positional arguments ("%1$d"), %n, %m,
+ * wide characters and strings (%lc %ls %C %S), the ' and I flags, other lengths and
+ * conversions, a format ending inside a conversion. So is a format with a floating
+ * conversion when the calling thread's decimal point is not "." or when its x87 and
+ * SSE rounding directions differ (glibc's print follows the x87 control word; set
+ * apart by fldcw or _MM_SET_ROUNDING_MODE, c99_snprintf still prints glibc's text).
  * A text that would be longer than INT_MAX is left to libc too: -1 and EOVERFLOW.
+ * Whatever the native road wrote before it met such a thing, libc writes again.
  *
  * Conversions a program registers with register_printf_specifier (or
  * register_printf_function) are not seen by the native road: a registered letter

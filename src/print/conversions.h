@@ -170,30 +170,49 @@ NCV_ALWAYS_INLINE size_t bounded_length(const char* s, uint64_t max) {
   return n;
 }
 
+// At most max bytes of s without padding, copied while counting: one pass.
+NCV_ALWAYS_INLINE void unpadded_string(sink& out, const char* s, uint64_t max) {
+  size_t r = out.room();
+  size_t n = 0;
+  if (r > 0) {
+    char* p = out.at();
+    uint64_t bound = max < r ? max : r;
+    while (n < bound && s[n] != '\0') {
+      p[n] = s[n];
+      ++n;
+    }
+    if (n == bound && n < max) n += bounded_length(s + n, max - n);
+  } else {
+    n = bounded_length(s, max);
+  }
+  out.advance(n);
+}
+
+// glibc's text for a null string: "(null)", or nothing for a precision too short to
+// show all of it.
+NCV_ALWAYS_INLINE size_t null_string_length(int32_t precision) { return precision < 0 || precision >= 6 ? 6 : 0; }
+
+// "%s": no width, no precision.
+NCV_ALWAYS_INLINE void plain_string(sink& out, const char* s) {
+  if (__builtin_expect(s == nullptr, 0)) {
+    out.run("(null)", 6);
+    return;
+  }
+  // its length, then the copy in pieces: half the instructions of a byte loop that
+  // tests each byte and the room together
+  size_t n = 0;
+  while (s[n] != '\0') ++n;
+  out.run(s, n);
+}
+
 NCV_ALWAYS_INLINE void string_conversion(sink& out, const field& f, const char* s) {
   if (s == nullptr) {
-    // glibc: "(null)", or nothing for a precision too short to show all of it
-    bool whole = f.precision < 0 || f.precision >= 6;
-    text_field(out, f, "(null)", whole ? 6 : 0);
+    text_field(out, f, "(null)", null_string_length(f.precision));
     return;
   }
   uint64_t max = f.precision < 0 ? ~uint64_t(0) : uint64_t(f.precision);
   if (f.width == 0) {
-    // no padding: copy while counting, one pass
-    size_t r = out.room();
-    size_t n = 0;
-    if (r > 0) {
-      char* p = out.at();
-      uint64_t bound = max < r ? max : r;
-      while (n < bound && s[n] != '\0') {
-        p[n] = s[n];
-        ++n;
-      }
-      if (n == bound && n < max) n += bounded_length(s + n, max - n);
-    } else {
-      n = bounded_length(s, max);
-    }
-    out.advance(n);
+    unpadded_string(out, s, max);
     return;
   }
   text_field(out, f, s, bounded_length(s, max));
@@ -265,12 +284,24 @@ NCV_ALWAYS_INLINE void lay_exponential(char* p, const digit_chars& d, int32_t de
 }
 
 // The fields the e, f and g conversions have in common: the sign, zeros after it for
-// the '0' flag, a body.
-template <class Body>
-NCV_ALWAYS_INLINE void float_field(sink& out, const field& f, bool negative, uint64_t len, Body body) {
+// the '0' flag, a body of len bytes that layout(char* q) writes at q (and may store one
+// byte after). A field without flags and width, the common one, is the sign and the
+// body in one piece of text.
+template <class Layout>
+NCV_ALWAYS_INLINE void float_field(sink& out, const field& f, bool negative, uint64_t len, Layout layout) {
+  if (f.flags == 0 && f.width == 0) {
+    size_t n = negative;
+    if (!out.fits(len + n)) return;
+    out.text(len + n, [&](char* q) NCV_LAMBDA_INLINE {
+      q[0] = '-';
+      layout(q + n);
+    });
+    return;
+  }
   char prefix[1];
   size_t n = sign_prefix(prefix, negative, f.flags);
-  padded(out, f, prefix, n, 0, len, (f.flags & zero) != 0, body);
+  padded(out, f, prefix, n, 0, len, (f.flags & zero) != 0,
+         [&](sink& o) NCV_LAMBDA_INLINE { o.text(size_t(len), layout); });
 }
 
 // "%e" of a finite double at p <= 17 decimals.
@@ -286,11 +317,9 @@ NCV_ALWAYS_INLINE void exponential_double(sink& out, const field& f, uint64_t ma
   }
   size_t elen = exponent_length(x);
   size_t len = 1 + size_t(point) + size_t(p) + elen;
-  float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-    o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-      lay_exponential(q, d, p, x, point, magnitude == 0);
-      if (upper) q[len - elen] = 'E';
-    });
+  float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+    lay_exponential(q, d, p, x, point, magnitude == 0);
+    if (upper) q[len - elen] = 'E';
   });
 }
 
@@ -302,14 +331,12 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
   if (magnitude == 0) {
     // "0", with '#' "0." and P - 1 zeros
     size_t len = keep ? size_t(P) + 1 : 1;
-    float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-      o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-        q[0] = '0';
-        if (keep) {
-          q[1] = '.';
-          put_zeros(q + 2, P - 1);
-        }
-      });
+    float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+      q[0] = '0';
+      if (keep) {
+        q[1] = '.';
+        put_zeros(q + 2, P - 1);
+      }
     });
     return;
   }
@@ -328,11 +355,9 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
     bool point = decimals > 0 || keep;
     size_t elen = exponent_length(x);
     size_t len = 1 + size_t(point) + size_t(decimals) + elen;
-    float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-      o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-        lay_exponential(q, d, decimals, x, point, false);
-        if (upper) q[len - elen] = 'E';
-      });
+    float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+      lay_exponential(q, d, decimals, x, point, false);
+      if (upper) q[len - elen] = 'E';
     });
     return;
   }
@@ -343,20 +368,18 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
   } else {
     len = size_t(1 - x + shown);  // "0.", -x - 1 zeros, the digits
   }
-  float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-    o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-      if (x >= 0) {
-        put_chars(q, d, 0, x + 1);
-        if (len > size_t(x + 1)) {
-          q[x + 1] = '.';
-          put_chars(q + x + 2, d, x + 1, int32_t(len) - x - 2);
-        }
-      } else {
-        store2(q, uint64_t('0') | uint64_t('.') << 8);
-        put_zeros(q + 2, -x - 1);
-        put_chars(q + 1 - x, d, 0, shown);
+  float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+    if (x >= 0) {
+      put_chars(q, d, 0, x + 1);
+      if (len > size_t(x + 1)) {
+        q[x + 1] = '.';
+        put_chars(q + x + 2, d, x + 1, int32_t(len) - x - 2);
       }
-    });
+    } else {
+      store2(q, uint64_t('0') | uint64_t('.') << 8);
+      put_zeros(q + 2, -x - 1);
+      put_chars(q + 1 - x, d, 0, shown);
+    }
   });
 }
 
@@ -382,17 +405,15 @@ NCV_ALWAYS_INLINE void fixed_double(sink& out, const field& f, uint64_t magnitud
     }
   }
   size_t len = size_t(digits && x > 0 ? x + 1 : 1) + size_t(point) + size_t(p);
-  float_field(out, f, negative, len, [&](sink& o) NCV_LAMBDA_INLINE {
-    o.text(len, [&](char* q) NCV_LAMBDA_INLINE {
-      int32_t l;
-      if (digits) {
-        l = put_fixed(q, d, x, p);
-      } else {
-        l = put_fixed_zero(q, p);
-        if (unit) q[l - 1] = '1';
-      }
-      if (point && p == 0) q[l] = '.';
-    });
+  float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
+    int32_t l;
+    if (digits) {
+      l = put_fixed(q, d, x, p);
+    } else {
+      l = put_fixed_zero(q, p);
+      if (unit) q[l - 1] = '1';
+    }
+    if (point && p == 0) q[l] = '.';
   });
 }
 
@@ -561,6 +582,14 @@ NCV_ALWAYS_INLINE conversion style_of(char c) {
   return c == 'e' ? conversion::exponential : c == 'f' ? conversion::fixed : conversion::general;
 }
 
+// The precisions beyond the native ones: a road of its own, out of the print's loop.
+__attribute__((noinline)) inline bool wide_double(sink& out, field f, bool negative, bool upper, conversion style,
+                                                  int32_t precision, double value) {
+  return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
+    return print_wide<discipline::terminated>(b, n, style, precision, value);
+  });
+}
+
 NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, double value, direction dir) {
   uint64_t bits = bit_cast<uint64_t>(value);
   uint64_t magnitude = bits & ~f64::sign_mask;
@@ -604,10 +633,7 @@ NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, doub
       return true;
   }
   if ((f.flags & alt) || precision >= long_precision) return false;
-  conversion style = style_of(c);
-  return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
-    return print_wide<discipline::terminated>(b, n, style, precision, value);
-  });
+  return wide_double(out, f, negative, upper, style_of(c), precision, value);
 }
 
 // Canonical x87 patterns only: zero and the subnormals with the integer bit clear,
@@ -617,7 +643,9 @@ NCV_ALWAYS_INLINE bool canonical(x87_fields v) {
   return (e == 0) == ((v.significand & integer_bit) == 0);
 }
 
-NCV_ALWAYS_INLINE bool long_double_conversion(sink& out, const field& f, char c, long double value, direction dir) {
+// One copy, out of the print's loop: its own cost dwarfs a call's.
+__attribute__((noinline)) inline bool long_double_conversion(sink& out, field f, char c, long double value,
+                                                             direction dir) {
   x87_fields v = fields_of(value);
   if (!canonical(v)) return false;
   bool negative = (v.sign_exponent & 0x8000) != 0;

@@ -1,7 +1,6 @@
 /* SPDX-License-Identifier: MIT */
-// The format scanner of the native print: one pass over the format, before any argument
-// is read, that either splits it into literal runs and conversion directives the
-// native road prints, or hands the whole call to libc's vsnprintf.
+// The directive reader of the native print: the conversion after one '%', read as the
+// print meets it, or the verdict that libc's vsnprintf prints the whole call.
 //
 // The native road takes exactly this grammar, after each '%':
 //   "%"                                   (only directly after the '%')
@@ -15,11 +14,12 @@
 // length (L and q as ll). Everything else is handed over: positional arguments ('$'),
 // %n, %m, wide characters and strings, the ' and I flags, any other length or
 // conversion, a format ending inside a directive, a width or precision of more
-// than max_literal_digits digits, more than max_directives conversions.
+// than max_literal_digits digits.
 #ifndef NCV_PRINT_FORMAT_SCAN_H
 #define NCV_PRINT_FORMAT_SCAN_H
 
 #include "common/ncv.h"
+#include "print/print_tables.h"
 
 namespace ncv::print {
 
@@ -32,43 +32,52 @@ enum flag : uint8_t {
 };
 
 // On an integer conversion without flags, width or precision, which the printer writes
-// without a frame: `bare` is no length ("%d", "%x"), `bare_wide` one of the 64-bit
-// lengths l ll q j z t L ("%lld", "%lu").
-enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare, bare_wide };
+// without a frame, `bare_wide` stands for one of the 64-bit lengths l ll q j z t L
+// ("%lld", "%lu"); without a length ("%d", "%x") the print reads it itself.
+enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare_wide };
 
 // What a conversion reads from the arguments and how it prints, decided by the scanner
 // so that the printer dispatches on it in one step.
-enum class kind : uint8_t { signed_integer, unsigned_integer, string, character, pointer, percent, binary64, x87 };
+enum class kind : uint8_t { signed_integer, unsigned_integer, string, character, pointer, binary64, x87 };
+
+// The class of a byte (print_byte_class, print/print_tables.h). After a '%': the lean
+// road of the print that takes the directive, or the full reader below (`directive`
+// and the classes from `character` on). In a directive's length and conversion place:
+// what the byte is there. The generator checks this list against its own.
+enum class lead : uint8_t {
+  directive,
+  signed_integer,
+  unsigned_integer,
+  string,
+  percent,
+  binary64,
+  precision,
+  wide_length,
+  character,
+  pointer,
+  short_length,
+  long_double_length
+};
+
+NCV_ALWAYS_INLINE lead class_of(char c) { return lead(print_byte_class[uint8_t(c)]); }
 
 // A width or precision read from the arguments, and an absent precision.
 inline constexpr int32_t from_argument = -2;
 inline constexpr int32_t absent = -1;
 
-// One conversion and the literal run before it.
+// One conversion.
 struct directive {
-  const char* literal;  // the run before the '%'
-  size_t literal_len;
   int32_t width;      // >= 0, or from_argument
   int32_t precision;  // >= 0, absent or from_argument
   uint8_t flags;
   length len;
-  char conversion;  // '%' for "%%"
+  char conversion;
   kind what;
 };
 
-// Up to this many conversions in one format are printed natively; a stack array of
-// them costs the call nothing until used. A format with more is handed over.
-inline constexpr int max_directives = 32;
 // A width or precision in the format of up to this many digits (below 10^7) is read
 // natively; longer ones, up to INT_MAX and beyond it, are libc's to judge.
 inline constexpr int max_literal_digits = 7;
-
-struct scanned {
-  int count;         // conversions, or -1: hand the call over
-  bool has_float;    // a floating conversion: the locale's point and direction matter
-  const char* tail;  // the literal run after the last conversion
-  size_t tail_len;
-};
 
 NCV_ALWAYS_INLINE bool is_digit(char c) { return unsigned(c) - '0' < 10; }
 
@@ -84,45 +93,12 @@ NCV_ALWAYS_INLINE bool read_number(const char*& p, int32_t* value) {
   return true;
 }
 
-// A conversion character straight after the '%'.
-NCV_ALWAYS_INLINE const char* bare_directive(const char* p, directive* s, kind what) {
-  s->flags = 0;
-  s->width = 0;
-  s->precision = absent;
-  s->len = length::bare;
-  s->conversion = *p;
-  s->what = what;
-  return p + 1;
-}
-
 // Parses the directive after a '%' at p (p points past it) into s; returns the
 // byte after the conversion character, or nullptr when the native road does not take
-// the directive.
-inline const char* parse_directive(const char* p, directive* s, bool* is_float) {
-  // The common directive, a bare conversion ("%d", "%s", "%x"), in one step.
-  switch (*p) {
-    case 'd': case 'i': return bare_directive(p, s, kind::signed_integer);
-    case 'u': case 'x': case 'X': case 'o': return bare_directive(p, s, kind::unsigned_integer);
-    case 's': return bare_directive(p, s, kind::string);
-    case 'c': return bare_directive(p, s, kind::character);
-    case 'p': return bare_directive(p, s, kind::pointer);
-    default:
-      break;
-  }
+// the directive. (The bare conversions and "%%" the print reads itself.)
+inline const char* parse_directive(const char* p, directive* s) {
   uint8_t flags = 0;
-  // the flag characters ' ' '#' '+' '-' '0' lie in [' ', '0']: a width, '.', a length or
-  // a conversion after the '%' leaves at once
-  for (; uint8_t(*p - ' ') <= '0' - ' '; ++p) {
-    switch (*p) {
-      case '-': flags |= left; continue;
-      case '+': flags |= plus; continue;
-      case ' ': flags |= space; continue;
-      case '#': flags |= alt; continue;
-      case '0': flags |= zero; continue;
-      default: break;
-    }
-    break;
-  }
+  for (uint8_t bit; (bit = print_flag_bit[uint8_t(*p)]) != 0; ++p) flags |= bit;
   s->flags = flags;
   s->width = 0;
   if (*p == '*') {
@@ -142,41 +118,46 @@ inline const char* parse_directive(const char* p, directive* s, bool* is_float) 
     }
   }
   length len = length::none;
-  switch (*p) {
-    case 'h':
+  switch (class_of(*p)) {
+    case lead::short_length:
       ++p;
       len = length::h;
       if (*p == 'h') ++p, len = length::hh;
       break;
-    case 'l':
-      ++p;
-      len = length::l;
-      if (*p == 'l') ++p, len = length::ll;
+    case lead::wide_length:
+      if (*p == 'l') {
+        ++p;
+        len = length::l;
+        if (*p == 'l') ++p, len = length::ll;
+      } else {
+        len = *p == 'z' ? length::z : *p == 'j' ? length::j : length::t;
+        ++p;
+      }
       break;
-    case 'q': ++p, len = length::ll; break;
-    case 'j': ++p, len = length::j; break;
-    case 'z': ++p, len = length::z; break;
-    case 't': ++p, len = length::t; break;
-    case 'L': ++p, len = length::big_l; break;
-    default: break;
+    case lead::long_double_length:
+      len = *p == 'L' ? length::big_l : length::ll;  // q is ll
+      ++p;
+      break;
+    default:
+      break;
   }
   s->len = len;
   char c = *p;
   s->conversion = c;
-  switch (c) {
-    case 'd': case 'i':
+  bool bare = flags == 0 && s->width == 0 && s->precision == absent && len >= length::l;
+  switch (class_of(c)) {
+    case lead::signed_integer:
       s->what = kind::signed_integer;
-      if (flags == 0 && s->width == 0 && s->precision == absent && len >= length::l) s->len = length::bare_wide;
+      if (bare) s->len = length::bare_wide;
       return p + 1;
-    case 'u': case 'o': case 'x': case 'X':
+    case lead::unsigned_integer:
       s->what = kind::unsigned_integer;
-      if (flags == 0 && s->width == 0 && s->precision == absent && len >= length::l) s->len = length::bare_wide;
+      if (bare) s->len = length::bare_wide;
       return p + 1;
-    case 'c': case 's': case 'p':
-      s->what = c == 's' ? kind::string : c == 'c' ? kind::character : kind::pointer;
-      return len == length::none ? p + 1 : nullptr;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-      *is_float = true;
+    case lead::string: s->what = kind::string; return len == length::none ? p + 1 : nullptr;
+    case lead::character: s->what = kind::character; return len == length::none ? p + 1 : nullptr;
+    case lead::pointer: s->what = kind::pointer; return len == length::none ? p + 1 : nullptr;
+    case lead::binary64:
       // double with none or l; long double with L, q and ll, as glibc reads them
       if (len == length::none || len == length::l) {
         s->what = kind::binary64;
@@ -190,38 +171,6 @@ inline const char* parse_directive(const char* p, directive* s, bool* is_float) 
     default:
       return nullptr;
   }
-}
-
-// Splits the format into at most max_directives entries of `directives`.
-inline scanned scan_format(const char* format, directive* directives) {
-  scanned r{0, false, nullptr, 0};
-  const char* run = format;
-  const char* p = format;
-  for (;;) {
-    char c = *p;
-    if (c == '\0') break;
-    if (c != '%') {
-      ++p;
-      continue;
-    }
-    if (r.count == max_directives) return {-1, false, nullptr, 0};
-    directive* s = &directives[r.count];
-    s->literal = run;
-    s->literal_len = size_t(p - run);
-    ++p;
-    if (*p == '%') {
-      *s = directive{s->literal, s->literal_len, 0, absent, 0, length::none, '%', kind::percent};
-      ++p;
-    } else {
-      p = parse_directive(p, s, &r.has_float);
-      if (p == nullptr) return {-1, false, nullptr, 0};
-    }
-    ++r.count;
-    run = p;
-  }
-  r.tail = run;
-  r.tail_len = size_t(p - run);
-  return r;
 }
 
 }  // namespace ncv::print

@@ -3,22 +3,26 @@
 // every buffer, capacity, format and argument list, printed natively where the format
 // allows.
 //
-// The roads, in the order they are decided:
-//   1. The format is scanned before any argument is read (print/format_scan.h). A
-//      format outside the native grammar goes whole to libc's vsnprintf.
-//   2. A format with a floating conversion goes to libc as well when the calling
-//      thread's decimal point is not "." or when the x87 and SSE rounding directions
-//      differ: glibc's print rounds by the x87 control word, the native double
-//      roads by MXCSR, and only where they agree are the two texts the same.
-//   3. The native road prints each literal run and conversion straight into the
-//      caller's buffer (print/conversions.h). Three things it can only meet on the way
-//      send the call to libc from a copy of the arguments taken before the first was
-//      read: a text longer than INT_MAX (glibc's -1 and EOVERFLOW, with what glibc
-//      writes before it stops), a '#' flag or a precision of 2^30 or more on a
-//      conversion only the wide, exact and long double formatters print, a
-//      non-canonical long double, a failure of such a print. libc then prints
-//      the whole text again from its first byte: whatever the native road wrote is a
-//      prefix of the same text, so nothing of it remains that libc would not write.
+// One pass over the format prints it: each literal run and conversion is written
+// straight into the caller's buffer as the pass meets it (print/conversions.h), and no
+// directive is kept. The pass takes a copy of the arguments before it reads the first
+// one; what it meets that the native road does not print sends the call to libc's
+// vsnprintf from that copy, which prints the whole text again from its first byte:
+//   - a directive outside the native grammar (print/format_scan.h);
+//   - at the first floating conversion, a decimal point other than "." or x87 and SSE
+//     rounding directions that differ (glibc's print rounds by the x87 control word,
+//     the native double roads by MXCSR, and only where they agree are the two texts
+//     the same); both are read once per call, and only by a call that has such a
+//     conversion;
+//   - a text longer than INT_MAX (glibc's -1 and EOVERFLOW, with what glibc writes
+//     before it stops), a '#' flag or a precision of 2^30 or more on a conversion only
+//     the wide, exact and long double formatters print, a non-canonical long double,
+//     a failure of such a print.
+// What the pass wrote before it stopped is a prefix of glibc's text: glibc prints a
+// format from left to right into the buffer (its positional road, too, goes on after
+// the conversions already printed), so every byte of it is written again, and the
+// byte that a field's layout may store after its text lies at or before the place of
+// glibc's zero byte.
 #include <langinfo.h>
 #include <limits.h>
 #include <stdarg.h>
@@ -26,6 +30,7 @@
 #include "common/rounding_direction.h"
 #include "numtext.h"
 #include "print/conversions.h"
+#include "print/print_tables.h"
 
 extern "C" int __vsnprintf_chk(char* s, size_t maxlen, int flag, size_t slen, const char* format, va_list ap);
 
@@ -54,8 +59,16 @@ NCV_ALWAYS_INLINE bool resolve_width(int32_t w, field* f) {
   return true;
 }
 
+// A double's conversion with flags, a width or a "*": one copy of the code out of the
+// loop. The bare ones and "%.2f" inline their own copy, whose field the compiler knows
+// (%g 1.15x, %e 1.16x in instructions); two inlined copies in the loop took clang's
+// instrumented builds (the fuzz targets) minutes to compile.
+__attribute__((noinline)) bool framed_double(sink& out, field f, char c, double value, direction dir) {
+  return double_conversion(out, f, c, value, dir);
+}
+
 // The text of one conversion; false: the call goes to libc.
-NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, direction dir) {
+NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list args, direction dir) {
   field f{s.flags, s.width, s.precision};
   if (__builtin_expect(s.width == from_argument, 0)) {
     f.width = 0;
@@ -68,7 +81,6 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, dir
   switch (s.what) {
     case kind::signed_integer:
       switch (s.len) {
-        case length::bare: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return true;
         case length::bare_wide: plain_signed<uint64_t>(out, uint64_t(va_arg(args, long long))); return true;
         case length::none: signed_conversion<uint32_t>(out, f, uint32_t(va_arg(args, int))); return true;
         case length::hh: signed_conversion<uint32_t>(out, f, uint32_t(int(static_cast<signed char>(va_arg(args, int))))); return true;
@@ -77,7 +89,6 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, dir
       }
     case kind::unsigned_integer:
       switch (s.len) {
-        case length::bare: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), s.conversion); return true;
         case length::bare_wide: plain_unsigned<uint64_t>(out, va_arg(args, unsigned long long), s.conversion); return true;
         case length::none: unsigned_conversion<uint32_t>(out, f, va_arg(args, unsigned), s.conversion); return true;
         case length::hh: unsigned_conversion<uint32_t>(out, f, static_cast<unsigned char>(va_arg(args, unsigned)), s.conversion); return true;
@@ -87,59 +98,152 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list& args, dir
     case kind::string: string_conversion(out, f, va_arg(args, const char*)); return true;
     case kind::character: char_conversion(out, f, va_arg(args, int)); return true;
     case kind::pointer: pointer_conversion(out, f, va_arg(args, const void*)); return true;
-    case kind::percent: out.put('%'); return true;
-    case kind::binary64: return double_conversion(out, f, s.conversion, va_arg(args, double), dir);
+    case kind::binary64: return framed_double(out, f, s.conversion, va_arg(args, double), dir);
     default: return long_double_conversion(out, f, s.conversion, va_arg(args, long double), dir);
   }
 }
 
-int print(char* buf, size_t cap, const char* format, va_list& args) {
-  directive directives[max_directives];
-  scanned scan = scan_format(format, directives);
-  if (__builtin_expect(scan.count < 0, 0)) return handed_over(buf, cap, format, args);
+// The floating conversions' surroundings, read at the first one a call meets.
+struct environment {
+  bool read = false;
+  bool native = false;  // the point is "." and the two rounding directions agree
   direction dir = to_nearest;
-  if (scan.has_float) {
-    dir = x87_direction();
-    if (dir != sse_direction() || !point_is_dot()) return handed_over(buf, cap, format, args);
+};
+
+NCV_ALWAYS_INLINE bool native_floats(environment& env) {
+  if (!env.read) {
+    env.read = true;
+    env.dir = x87_direction();
+    env.native = env.dir == sse_direction() && point_is_dot();
   }
-  va_list start;
-  va_copy(start, args);
-  sink out(buf, cap);
-  bool ok = true;
-  for (int i = 0; i < scan.count; ++i) {
-    const directive& s = directives[i];
-    if (s.literal_len) out.run(s.literal, s.literal_len);
-    if (!convert(out, s, args, dir) || out.failed()) {
-      ok = false;
+  return env.native;
+}
+
+NCV_ALWAYS_INLINE bool is_double_conversion(char c) { return lead(print_byte_class[uint8_t(c)]) == lead::binary64; }
+
+// A double's conversion at p without flags, width or length.
+NCV_ALWAYS_INLINE const char* plain_double(sink& out, const char* p, int32_t precision, va_list args,
+                                           environment& env) {
+  if (!native_floats(env)) return nullptr;
+  if (!double_conversion(out, field{0, 0, precision}, *p, va_arg(args, double), env.dir)) return nullptr;
+  return p + 1;
+}
+
+// A 64-bit integer's conversion character at p after its length, printed; nullptr (and
+// nothing read) for any other byte.
+NCV_ALWAYS_INLINE const char* plain_wide(sink& out, const char* p, va_list args) {
+  switch (*p) {
+    case 'd': case 'i': plain_signed<uint64_t>(out, uint64_t(va_arg(args, long long))); return p + 1;
+    case 'u': case 'x': case 'X': case 'o':
+      plain_unsigned<uint64_t>(out, va_arg(args, unsigned long long), *p);
+      return p + 1;
+    default: return nullptr;
+  }
+}
+
+// The directive after the '%' at p[-1], printed; returns the byte after it, or nullptr
+// when the call goes to libc. The common directives, a bare conversion ("%d", "%s",
+// "%lld", "%f") or a double's with a short precision ("%.2f"), are printed without the
+// directive reader.
+NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list args, environment& env) {
+  switch (lead(print_byte_class[uint8_t(*p)])) {
+    case lead::signed_integer: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return p + 1;
+    case lead::unsigned_integer: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
+    case lead::string: plain_string(out, va_arg(args, const char*)); return p + 1;
+    case lead::percent: out.put('%'); return p + 1;
+    case lead::wide_length: {
+      // "%ld", "%llu", "%zx": 64 bits, no flags, width or precision
+      const char* q = plain_wide(out, p + 1 + (p[0] == 'l' && p[1] == 'l'), args);
+      if (q != nullptr) return q;
       break;
     }
+    case lead::binary64: return plain_double(out, p, absent, args, env);
+    case lead::precision: {
+      // "%.2f", "%.17g": a precision of one or two digits, no flags, width or length
+      const char* q = p + 1;
+      if (!is_digit(*q)) break;
+      int32_t precision = *q++ - '0';
+      if (is_digit(*q)) precision = precision * 10 + (*q++ - '0');
+      if (!is_double_conversion(*q)) break;
+      return plain_double(out, q, precision, args, env);
+    }
+    case lead::directive: case lead::character: case lead::pointer: case lead::short_length:
+    case lead::long_double_length:
+      break;
   }
-  if (ok && scan.tail_len) out.run(scan.tail, scan.tail_len);
-  if (__builtin_expect(!ok || out.length() > uint64_t(INT_MAX), 0)) {
-    int r = handed_over(buf, cap, format, start);
-    va_end(start);
-    return r;
+  directive s;
+  const char* next = parse_directive(p, &s);
+  if (next == nullptr) return nullptr;
+  if (s.what >= kind::binary64 && !native_floats(env)) return nullptr;
+  if (!convert(out, s, args, env.dir) || out.failed()) return nullptr;
+  return next;
+}
+
+// The literal run from p to the next '%' or the format's end.
+NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
+  const char* run = p;
+  while (*p != '%' && *p != '\0') ++p;
+  if (p != run) out.run(run, size_t(p - run));
+  return p;
+}
+
+// args: the list the pass reads; start: the same list, untouched, for libc.
+int print(char* buf, size_t cap, const char* format, va_list args, va_list start) {
+  sink out(buf, cap);
+  environment env;
+  const char* p = literal_run(out, format);
+  while (*p != '\0') {
+    p = conversion(out, p + 1, args, env);
+    if (__builtin_expect(p == nullptr, 0)) break;
+    p = literal_run(out, p);
   }
-  va_end(start);
+  if (__builtin_expect(p == nullptr || out.failed(), 0)) return handed_over(buf, cap, format, start);
   out.finish(cap);
   return int(out.length());
+}
+
+// A copy of the list field by field, each load as wide as the store that wrote it: a
+// load wider than the caller's stores (va_copy's 16-byte one) cannot take its bytes
+// from them and waits (c99_snprintf's own two lists: "%d" 1.07x, "%08x" 1.05x, perf
+// stat over the bench's arguments).
+NCV_ALWAYS_INLINE void copy_list(va_list to, va_list from) {
+  // the x86-64 psABI's va_list: gp_offset and fp_offset (4 bytes each), then the
+  // overflow area and the register save area (8 bytes each)
+  char* t = reinterpret_cast<char*>(to);
+  const char* f = reinterpret_cast<const char*>(from);
+  uint32_t gp, fp;
+  uint64_t overflow, save;
+  __builtin_memcpy(&gp, f, 4);
+  __builtin_memcpy(&fp, f + 4, 4);
+  __builtin_memcpy(&overflow, f + 8, 8);
+  __builtin_memcpy(&save, f + 16, 8);
+  // kept apart: merged into one wide load, they would wait again
+  __asm__("" : "+r"(gp), "+r"(fp));
+  __builtin_memcpy(t, &gp, 4);
+  __builtin_memcpy(t + 4, &fp, 4);
+  __builtin_memcpy(t + 8, &overflow, 8);
+  __builtin_memcpy(t + 16, &save, 8);
 }
 
 }  // namespace
 }  // namespace ncv::print
 
+// Two lists started alike, one to read and one for libc: no copy to wait for.
 NCV_EXPORT int32_t c99_snprintf(char* buf, size_t cap, const char* format, ...) {
-  va_list ap;
+  va_list ap, start;
   va_start(ap, format);
-  int r = ncv::print::print(buf, cap, format, ap);
+  va_start(start, format);
+  int r = ncv::print::print(buf, cap, format, ap, start);
+  va_end(start);
   va_end(ap);
   return r;
 }
 
+// The caller's list is read in place, as vsnprintf reads it (after the call its state
+// is the caller's to discard).
 NCV_EXPORT int __NCV_vsnprintf(char* buf, size_t cap, const char* format, va_list args) {
-  va_list ap;  // a va_list parameter is a pointer: the copy is the list itself
-  va_copy(ap, args);
-  int r = ncv::print::print(buf, cap, format, ap);
-  va_end(ap);
+  va_list start;
+  ncv::print::copy_list(start, args);
+  int r = ncv::print::print(buf, cap, format, args, start);
   return r;
 }

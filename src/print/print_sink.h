@@ -30,17 +30,8 @@ class sink {
   NCV_ALWAYS_INLINE void run(const char* s, size_t n) {
     size_t r = room();
     size_t k = r < n ? r : n;
+    if (k) copy(buf_ + pos_, s, k);
     pos_ += n;
-    if (k == 0) return;
-    char* p = buf_ + (pos_ - n);
-    if (k >= 8) {
-      // whole words, the last one overlapping: no byte outside s[0..n) is read
-      size_t i = 0;
-      for (; i + 8 <= k; i += 8) __builtin_memcpy(p + i, s + i, 8);
-      if (i < k) __builtin_memcpy(p + k - 8, s + k - 8, 8);
-    } else {
-      for (size_t i = 0; i < k; ++i) p[i] = s[i];
-    }
   }
 
   NCV_ALWAYS_INLINE void put(char c) {
@@ -51,7 +42,7 @@ class sink {
   NCV_ALWAYS_INLINE void repeat(char c, uint64_t n) {
     size_t r = room();
     size_t k = r < n ? r : size_t(n);
-    for (size_t i = 0; i < k; ++i) buf_[pos_ + i] = c;
+    if (k) fill(buf_ + pos_, c, k);
     pos_ += n;
   }
 
@@ -74,17 +65,59 @@ class sink {
   }
 
   // A field of n bytes that would take the text beyond INT_MAX: nothing of it is
-  // written, and the call goes to libc, which writes at least the text before it.
+  // written, and the call goes to libc, which writes at least the text before it. The
+  // count then jumps far beyond INT_MAX, so that no later field writes a byte.
   NCV_ALWAYS_INLINE bool fits(uint64_t n) {
     if (__builtin_expect(pos_ + n <= uint64_t(INT_MAX), 1)) return true;
-    failed_ = true;
+    pos_ = beyond;
     return false;
   }
-  NCV_ALWAYS_INLINE void fail() { failed_ = true; }
-  NCV_ALWAYS_INLINE bool failed() const { return failed_; }
+  // The text is longer than INT_MAX, or a field was refused: the call is libc's.
+  NCV_ALWAYS_INLINE bool failed() const { return pos_ > uint64_t(INT_MAX); }
 
   // Counts n bytes that the caller wrote at at() itself (as many as fit).
   NCV_ALWAYS_INLINE void advance(uint64_t n) { pos_ += n; }
+
+  // k >= 1 bytes from s to p, none read outside s[0..k): two overlapping pieces of the
+  // largest width that fits k, or whole words and an overlapping last one for more than
+  // 16 (a literal run or a string is mostly short).
+  static NCV_ALWAYS_INLINE void copy(char* p, const char* s, size_t k) {
+    if (k >= 8) {
+      if (k <= 16) {
+        piece<8>(p, s);
+        piece<8>(p + k - 8, s + k - 8);
+        return;
+      }
+      size_t i = 0;
+      for (; i + 8 <= k; i += 8) piece<8>(p + i, s + i);
+      if (i < k) piece<8>(p + k - 8, s + k - 8);
+    } else if (k >= 4) {
+      piece<4>(p, s);
+      piece<4>(p + k - 4, s + k - 4);
+    } else if (k >= 2) {
+      piece<2>(p, s);
+      piece<2>(p + k - 2, s + k - 2);
+    } else {
+      p[0] = s[0];
+    }
+  }
+
+  // k >= 1 bytes c at p, in overlapping pieces as copy() writes them.
+  static NCV_ALWAYS_INLINE void fill(char* p, char c, size_t k) {
+    uint64_t w = uint64_t(uint8_t(c)) * 0x0101010101010101u;
+    if (k >= 8) {
+      size_t i = 0;
+      for (; i + 8 <= k; i += 8) __builtin_memcpy(p + i, &w, 8);
+      if (i < k) __builtin_memcpy(p + k - 8, &w, 8);
+    } else if (k >= 4) {
+      __builtin_memcpy(p, &w, 4);
+      __builtin_memcpy(p + k - 4, &w, 4);
+    } else {
+      p[0] = c;
+      p[k - 1] = c;
+      p[k / 2] = c;
+    }
+  }
 
   // The zero byte after the text, or after the part of it that fits.
   NCV_ALWAYS_INLINE void finish(size_t cap) {
@@ -92,10 +125,20 @@ class sink {
   }
 
  private:
+  template <size_t W>
+  static NCV_ALWAYS_INLINE void piece(char* p, const char* s) {
+    char w[W];
+    __builtin_memcpy(w, s, W);
+    __builtin_memcpy(p, w, W);
+  }
+
+  // above any capacity an address space holds, and far from overflowing with the fields
+  // still counted after it
+  static constexpr uint64_t beyond = uint64_t(1) << 62;
+
   char* buf_;
   size_t limit_;  // cap - 1: the text's bytes stop short of it
   uint64_t pos_;
-  bool failed_ = false;
 };
 
 }  // namespace ncv::print

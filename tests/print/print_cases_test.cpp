@@ -97,7 +97,7 @@ TEST(PrintCases, BadFormats) {
   same_as_glibc("[%00001d|%-0005d|%.0000003d]", 1, 2, 3);  // leading zeros are flags
 }
 
-// More conversions than the native road takes in one format: handed over, same text.
+// Many conversions in one format, more than any fixed array would hold: glibc's text.
 TEST(PrintCases, ManyConversions) {
   std::string format;
   for (int i = 0; i < 40; ++i) format += "%%";
@@ -233,6 +233,46 @@ TEST(PrintCases, CharactersAndStrings) {
   std::string big(5000, 'q');
   same_as_glibc("[%s|%.4000s|%5010s]", big.c_str(), big.c_str(), big.c_str());
   same_as_glibc("[%s|%-20s|%20.3s|%.0s|%05s]", "", "left", "truncated", "gone", "zero");
+}
+
+// The directives printed without the directive reader, and their near neighbours that
+// must reach it: 64-bit lengths on bare integers, bare floating conversions, one- and
+// two-digit precisions on them, at every capacity of interest in every direction.
+TEST(PrintCases, LeanRoadsAndTheirNeighbours) {
+  for (int dir : test::directions) {
+    test::rounding_guard guard(dir);
+    same_as_glibc("[%ld|%lu|%lx|%lX|%lo|%li|%zu|%zd|%jd|%ju|%td|%tx|%lld|%llu|%llx|%llo]", LONG_MIN, ULONG_MAX,
+                  0xfedcba9876543210ul, 0xabcul, 01234567ul, -1l, SIZE_MAX, ssize_t(-2), INTMAX_MIN, UINTMAX_MAX,
+                  ptrdiff_t(-3), ptrdiff_t(255), LLONG_MIN, ULLONG_MAX, 0x1234ull, 077ull);
+    for (double v : {0.0, -0.0, 1.0, -2.5, 0.125, 1e-7, 123456.789, -9.995, 1e15, 1e17, 1e22, -DBL_MAX,
+                     DBL_TRUE_MIN, HUGE_VAL, double(-NAN)}) {
+      same_as_glibc("[%f|%e|%g|%a|%F|%E|%G|%A]", v, v, v, v, v, v, v, v);
+      same_as_glibc("[%.0f|%.1f|%.2f|%.9f|%.0e|%.2e|%.17e|%.0g|%.1g|%.17g|%.3a|%.13A|%.99f|%.25e|%.19g]", v, v, v, v,
+                    v, v, v, v, v, v, v, v, v, v, v);
+      // three digits, a length, a flag or a width after the '.' or the '%': the reader's
+      same_as_glibc("[%.100f|%.2lf|%lf|%lg|%.f|%.e|%+.2f|% f|%1.2f|%-.1e|%.2Lf|%llf]", v, v, v, v, v, v, v, v, v, v,
+                    (long double)v, (long double)v);
+    }
+    same_as_glibc("[%.2d|%.5x|%.3s|%.0s|%.2c|%.1p|%ls]", 7, 255u, "abcdef", "gone", 'c', nullptr, nullptr);
+  }
+  // a lean conversion before a directive only libc prints: the native text so far is
+  // printed again by libc
+  same_as_glibc("%lld %.2f %s %m", 1ll, 2.5, "x");
+  same_as_glibc("%lu|%.3e|%'d|%C", 5ul, 1.5, 1234567, 'w');
+}
+
+// Literal runs, strings and padding of every length from 0 to 40, each at every
+// capacity around it: the pieces in which they are copied and filled stay inside
+// the capacity (the buffer ends at a guard page) and write every byte.
+TEST(PrintCases, RunsStringsAndPaddingOfEveryLength) {
+  std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH";
+  for (size_t n = 0; n <= 40; n += stride()) {
+    std::string run = text.substr(0, n);
+    std::string s = text.substr(n % 7, n);
+    same_as_glibc((run + "%d" + run).c_str(), 12);
+    same_as_glibc("%s|%s", s.c_str(), run.c_str());
+    same_as_glibc("[%*d|%-*d|%0*x|%*s]", int(n), -5, int(n), 6, int(n), 0xabu, int(n), "s");
+  }
 }
 
 }  // namespace
