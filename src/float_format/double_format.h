@@ -175,22 +175,29 @@ NCV_ALWAYS_INLINE int32_t format_general_native(char* buf, size_t cap, int32_t p
       });
 }
 
-// "%.*g": precision 0 acts as 1, a negative one as 6; above the format's native limit
-// the wide or exact road prints the value (a float widened to double).
+// "%.*g" at a precision argument up to the format's native limit: 0 acts as 1, a
+// negative one as 6.
 template <class Format, discipline D>
-int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
-  if (precision > Format::general_native_max)
-    return print_wide<D>(buf, cap, conversion::general, precision, double(value));
+NCV_ALWAYS_INLINE int32_t format_general_short(char* buf, size_t cap, int32_t precision,
+                                               typename Format::value_type value) {
   int32_t p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
   return format_general_native<Format, D>(buf, cap, p, value);
 }
 
-// "%.*e": a negative precision acts as 6; above the format's native limit the wide or
-// exact road prints.
+// "%.*g": above the format's native limit the wide or exact road prints the value (a
+// float widened to double).
 template <class Format, discipline D>
-int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
-  if (precision > Format::exponential_native_max)
-    return print_wide<D>(buf, cap, conversion::exponential, precision, double(value));
+int32_t format_general(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
+  if (precision > Format::general_native_max)
+    return print_wide<D>(buf, cap, conversion::general, precision, double(value));
+  return format_general_short<Format, D>(buf, cap, precision, value);
+}
+
+// "%.*e" at a precision argument up to the format's native limit: a negative one acts
+// as 6.
+template <class Format, discipline D>
+NCV_ALWAYS_INLINE int32_t format_exponential_short(char* buf, size_t cap, int32_t precision,
+                                                   typename Format::value_type value) {
   int32_t p = precision < 0 ? 6 : precision;
   return format_significant<Format, D>(
       buf, cap, value, p + 1,
@@ -208,14 +215,42 @@ int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Fo
       });
 }
 
+// "%.*e": above the format's native limit the wide or exact road prints.
+template <class Format, discipline D>
+int32_t format_exponential(char* buf, size_t cap, int32_t precision, typename Format::value_type value) {
+  if (precision > Format::exponential_native_max)
+    return print_wide<D>(buf, cap, conversion::exponential, precision, double(value));
+  return format_exponential_short<Format, D>(buf, cap, precision, value);
+}
+
+// The double's short roads out of line, so that the entries below test the precision
+// before any register is saved: a wide call leaves by a tail call to the wide road
+// without the short roads' frame (six saved registers, 14 instructions a "%.30g" or
+// "%.20e" call, callgrind), and a short call tail-calls its road, the same compare and
+// two jumps as before.
 template <discipline D>
-int32_t format_double_general(char* buf, size_t cap, int32_t precision, double value) {
-  return format_general<binary64_format, D>(buf, cap, precision, value);
+__attribute__((noinline)) int32_t double_general_short(char* buf, size_t cap, int32_t precision, double value) {
+  return format_general_short<binary64_format, D>(buf, cap, precision, value);
 }
 
 template <discipline D>
-int32_t format_double_exponential(char* buf, size_t cap, int32_t precision, double value) {
-  return format_exponential<binary64_format, D>(buf, cap, precision, value);
+__attribute__((noinline)) int32_t double_exponential_short(char* buf, size_t cap, int32_t precision,
+                                                           double value) {
+  return format_exponential_short<binary64_format, D>(buf, cap, precision, value);
+}
+
+template <discipline D>
+NCV_ALWAYS_INLINE int32_t format_double_general(char* buf, size_t cap, int32_t precision, double value) {
+  if (precision > binary64_format::general_native_max)
+    return print_wide<D>(buf, cap, conversion::general, precision, value);
+  return double_general_short<D>(buf, cap, precision, value);
+}
+
+template <discipline D>
+NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32_t precision, double value) {
+  if (precision > binary64_format::exponential_native_max)
+    return print_wide<D>(buf, cap, conversion::exponential, precision, value);
+  return double_exponential_short<D>(buf, cap, precision, value);
 }
 
 // The fixed text of a finite nonzero magnitude below the native limit at precision p.
