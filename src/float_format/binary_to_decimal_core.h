@@ -32,12 +32,17 @@ struct u192 {
   uint64_t w0, w1, w2;  // least significant word first
 };
 
-// m * (hi * 2^64 + lo), exact.
+// m * (hi * 2^64 + lo), exact: the middle word is the sum of the two products' middle
+// halves modulo 2^64, its carry (the sum is below 2^65) goes into the top word. In
+// 64-bit halves, not a 128-bit sum: GCC keeps the 128-bit partial products of that sum
+// in the stack frame (four stores and four loads a call).
 NCV_ALWAYS_INLINE u192 multiply(uint64_t m, uint64_t hi, uint64_t lo) {
   unsigned __int128 low = (unsigned __int128)m * lo;
   unsigned __int128 high = (unsigned __int128)m * hi;
-  unsigned __int128 mid = (low >> 64) + uint64_t(high);  // below 2^65
-  return {uint64_t(low), uint64_t(mid), uint64_t(high >> 64) + uint64_t(mid >> 64)};
+  uint64_t low_top = uint64_t(low >> 64);
+  uint64_t mid = low_top + uint64_t(high);
+  uint64_t carry = mid < low_top;
+  return {uint64_t(low), mid, uint64_t(high >> 64) + carry};
 }
 
 struct binade64 {
