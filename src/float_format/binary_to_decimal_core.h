@@ -32,17 +32,28 @@ struct u192 {
   uint64_t w0, w1, w2;  // least significant word first
 };
 
+struct u128_halves {
+  uint64_t lo, hi;
+};
+
+// a * b, exact, by one mul instruction into two 64-bit registers. GCC gives a 128-bit
+// product used as two halves a slot in the stack frame (a store and two loads a call).
+NCV_ALWAYS_INLINE u128_halves full_product(uint64_t a, uint64_t b) {
+  uint64_t lo, hi;
+  __asm__("mulq %3" : "=a"(lo), "=d"(hi) : "a"(a), "rm"(b) : "cc");
+  return {lo, hi};
+}
+
 // m * (hi * 2^64 + lo), exact: the middle word is the sum of the two products' middle
 // halves modulo 2^64, its carry (the sum is below 2^65) goes into the top word. In
-// 64-bit halves, not a 128-bit sum: GCC keeps the 128-bit partial products of that sum
-// in the stack frame (four stores and four loads a call).
+// 64-bit halves, not a 128-bit sum: GCC keeps the 128-bit partial sums in the stack
+// frame (four stores and four loads a call).
 NCV_ALWAYS_INLINE u192 multiply(uint64_t m, uint64_t hi, uint64_t lo) {
-  unsigned __int128 low = (unsigned __int128)m * lo;
-  unsigned __int128 high = (unsigned __int128)m * hi;
-  uint64_t low_top = uint64_t(low >> 64);
-  uint64_t mid = low_top + uint64_t(high);
-  uint64_t carry = mid < low_top;
-  return {uint64_t(low), mid, uint64_t(high >> 64) + carry};
+  u128_halves low = full_product(m, lo);
+  u128_halves high = full_product(m, hi);
+  uint64_t mid = low.hi + high.lo;
+  uint64_t carry = mid < low.hi;
+  return {low.lo, mid, high.hi + carry};
 }
 
 struct binade64 {
