@@ -11,10 +11,10 @@
 
 NCV_DEFINE_DOUBLE_FORMATTER(__NCV_d_to_str, format_double_general, copy)
 NCV_DEFINE_DOUBLE_FORMATTER(__NCV_d_to_str_e, format_double_exponential, copy)
-NCV_DEFINE_DOUBLE_FORMATTER(__NCV_d_to_str_f, format_double_fixed, copy)
+NCV_DEFINE_DOUBLE_FORMATTER(__NCV_d_to_str_f, format_double_fixed_split, copy)
 NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string, format_double_general, terminated)
 NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string_e, format_double_exponential, terminated)
-NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string_f, format_double_fixed, terminated)
+NCV_DEFINE_DOUBLE_FORMATTER(__NCV_double_to_string_f, format_double_fixed_split, terminated)
 
 // The list: the texts of __NCV_double_to_string joined by a separator (common/list.h).
 // A native text is shorter than native_text_area; the precisions libc prints have no

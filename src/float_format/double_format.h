@@ -253,11 +253,48 @@ NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32
   return double_exponential_short<D>(buf, cap, precision, value);
 }
 
+// Fixed layout of h with count = x + p + 1 digits, 0 <= x <= 7, 0 <= p <= 6: put_fixed's
+// text, built in registers. The integer part h / 10^p has x + 1 digits (zero-padded) and
+// the decimals h mod 10^p p digits (zero-padded), so their digits are c[0 .. x] and
+// c[x + 1 .. x + p] of h's digits, the bytes put_fixed reads. The text and its zero
+// byte, n = x + p + 3 bytes (x + 2 for p = 0; at most 16), lie in two words lo and hi
+// and leave in two overlapping stores of n's size class, exactly bytes 0 .. n - 1
+// (checked against put_fixed at every x and p by test). It spares the digit words' round
+// trip through the frame and the reads at a varying offset.
+NCV_ALWAYS_INLINE int32_t put_fixed_split(char* out, uint64_t h, int32_t x, int32_t p) {
+  uint64_t whole = drop_digits<6>(h, 6 - p);  // h / 10^p, below 10^(x+1) <= 10^8
+  uint64_t part = h - whole * double_family::tens[18 - p];  // tens[18 - p] = 10^p
+  sixteen both = sixteen_digits(uint32_t(whole), uint32_t(part));
+  int32_t lead = 8 * (7 - x);  // 0 .. 56
+  uint64_t integer = (both.lo | ascii_zeros) >> lead;  // x + 1 characters, then zero bytes
+  int32_t skip = (8 * (8 - p)) & 63;  // p = 0 gives 0: the tail is then 0 below
+  uint64_t decimals = (both.hi | ascii_zeros) >> skip;  // p characters
+  uint64_t tail = p > 0 ? uint64_t('.') | decimals << 8 : 0;  // p + 1 <= 7 bytes, then zero bytes
+  int32_t s = 8 * (x + 1);  // 8 .. 64
+  uint64_t lo = integer | (tail << 1) << (s - 1);
+  uint64_t hi = tail >> (64 - s);
+  int32_t len = x + 1 + (p > 0 ? p + 1 : 0);
+  int32_t n = len + 1;
+  if (n > 8) {
+    int32_t u = 8 * (n - 8);  // 8 .. 64
+    store8(out, lo);
+    store8(out + n - 8, ((lo >> (u - 8)) >> 8) | hi << (64 - u));
+  } else if (n >= 4) {
+    store4(out, lo);
+    store4(out + n - 4, lo >> (8 * (n - 4)));
+  } else {
+    store2(out, lo);
+    store2(out + n - 2, lo >> (8 * (n - 2)));
+  }
+  return len;
+}
+
 // The fixed text of a finite nonzero magnitude below the native limit at precision p.
 // Below 10^-(p+1) (n < 0 below) the value is less than a tenth of the last decimal
 // place and prints as zero or as one unit of that place, decided by the one rounding
 // step with m = 0.25; such magnitudes skip the core: the table of the smallest doubles
 // above 10^-(p+1) sends them here by one comparison of patterns.
+template <bool Split>
 NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, bool negative) {
   if (magnitude < bit_cast<uint64_t>(double_family::fixed_tiny[p])) {
     int32_t len = put_fixed_zero(out, p);
@@ -270,6 +307,7 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
   int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
   rounded_decimal r = round_to_digits<true>(q, k, hint, n, negative);
   if (r.h == 0) return put_fixed_zero(out, p);
+  if (Split && r.x >= 0 && r.x <= 7 && r.count == r.x + p + 1) return put_fixed_split(out, r.h, r.x, p);
   return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
 }
 
@@ -278,7 +316,11 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
 // everything else, NaNs and infinities included, the wide or exact road prints. Positive
 // doubles order like their patterns, and every NaN and infinity pattern lies above the
 // limits.
-template <discipline D>
+//
+// Split: integer parts of up to 8 digits through put_fixed_split, the double's names;
+// the float's fixed style (its widened value) keeps put_fixed alone, the layout its
+// exhaustive test covers.
+template <discipline D, bool Split = false>
 int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double value) {
   int32_t p = precision < 0 ? 6 : precision;
   uint64_t bits = bit_cast<uint64_t>(value);
@@ -288,9 +330,14 @@ int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double val
     return print_wide<D>(buf, cap, conversion::fixed, precision, value);
   return write_native<D>(buf, cap, [&](char* out) NCV_LAMBDA_INLINE {
     return with_sign(out, negative, [&](char* q) NCV_LAMBDA_INLINE {
-      return magnitude == 0 ? put_fixed_zero(q, p) : fixed_text(q, magnitude, p, negative);
+      return magnitude == 0 ? put_fixed_zero(q, p) : fixed_text<Split>(q, magnitude, p, negative);
     });
   });
+}
+
+template <discipline D>
+NCV_ALWAYS_INLINE int32_t format_double_fixed_split(char* buf, size_t cap, int32_t precision, double value) {
+  return format_double_fixed<D, true>(buf, cap, precision, value);
 }
 
 }  // namespace ncv
