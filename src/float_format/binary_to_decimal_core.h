@@ -102,6 +102,13 @@ NCV_ALWAYS_INLINE uint64_t binary64_to_decimal(uint64_t bits, int32_t* k_out, do
   constexpr uint32_t above_margin = 0x1f000001;  // a below this: within the margin over
   constexpr uint32_t below_margin = 0xe1000000;  // a from this: within the margin under
   constexpr uint64_t half = uint64_t(1) << 63;
+  // Each test below but the last needs w in {0, ~0, half - 1, half}; any other w takes
+  // the last one's answer at once, by two range compares (w + 1 <= 1 is w in {~0, 0})
+  // and a select, without a or the chain's branches.
+  if (__builtin_expect(w + 1 > 1 && w - (half - 1) > 1, 1)) {
+    *hint = w < half ? hint_below_half : hint_above_half;
+    return q;
+  }
   if (w == 0 && a < above_margin) {
     *hint = hint_exact;
     return q;
