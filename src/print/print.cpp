@@ -141,6 +141,38 @@ NCV_ALWAYS_INLINE const char* plain_wide(sink& out, const char* p, va_list args)
   }
 }
 
+// Up to two digits at p into *value; false for a third.
+NCV_ALWAYS_INLINE bool short_number(const char*& p, int32_t* value) {
+  int32_t v = 0;
+  if (is_digit(*p)) {
+    v = *p++ - '0';
+    if (is_digit(*p)) v = v * 10 + (*p++ - '0');
+    if (is_digit(*p)) return false;
+  }
+  *value = v;
+  return true;
+}
+
+// A directive at p (after its '%') of flags, a width and a precision of at most two
+// digits each and a conversion d i u o x X s e E f F g G a A without a length, read
+// into *f; returns the byte after the conversion, or nullptr for every other directive
+// (which the full reader then reads from p).
+NCV_ALWAYS_INLINE const char* lean_field(const char* p, field* f) {
+  uint8_t flags = 0;
+  for (uint8_t bit; (bit = print_flag_bit[uint8_t(*p)]) != 0; ++p) flags |= bit;
+  f->flags = flags;
+  f->precision = absent;
+  if (!short_number(p, &f->width)) return nullptr;
+  if (*p == '.') {
+    ++p;
+    if (!short_number(p, &f->precision)) return nullptr;
+  }
+  lead c = class_of(*p);
+  if (c != lead::signed_integer && c != lead::unsigned_integer && c != lead::string && c != lead::binary64)
+    return nullptr;
+  return p + 1;
+}
+
 // The directive after the '%' at p[-1], printed; returns the byte after it, or nullptr
 // when the call goes to libc. The common directives, a bare conversion ("%d", "%s",
 // "%lld", "%f") or a double's with a short precision ("%.2f"), are printed without the
@@ -167,8 +199,23 @@ NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list args,
       if (!is_double_conversion(*q)) break;
       return plain_double(out, q, precision, args, env);
     }
-    case lead::directive: case lead::character: case lead::pointer: case lead::short_length:
-    case lead::long_double_length:
+    case lead::directive: {
+      // "%5d", "%08x", "%-10s", "%#x", "%10.4f": flags, a width and a precision of at
+      // most two digits each, no length
+      field f;
+      const char* q = lean_field(p, &f);
+      if (q == nullptr) break;
+      switch (class_of(q[-1])) {
+        case lead::signed_integer: signed_conversion<uint32_t>(out, f, uint32_t(va_arg(args, int))); break;
+        case lead::unsigned_integer: unsigned_conversion<uint32_t>(out, f, va_arg(args, unsigned), q[-1]); break;
+        case lead::string: string_conversion(out, f, va_arg(args, const char*)); break;
+        default:
+          if (!native_floats(env) || !framed_double(out, f, q[-1], va_arg(args, double), env.dir)) return nullptr;
+          break;
+      }
+      return out.failed() ? nullptr : q;
+    }
+    case lead::character: case lead::pointer: case lead::short_length: case lead::long_double_length:
       break;
   }
   directive s;
