@@ -155,21 +155,27 @@ NCV_ALWAYS_INLINE bool short_number(const char*& p, int32_t* value) {
 
 // A directive at p (after its '%') of flags, a width and a precision of at most two
 // digits each and a conversion d i u o x X s e E f F g G a A without a length, read
-// into *f; returns the byte after the conversion, or nullptr for every other directive
+// into *s; returns the byte after the conversion, or nullptr for every other directive
 // (which the full reader then reads from p).
-NCV_ALWAYS_INLINE const char* lean_field(const char* p, field* f) {
+NCV_ALWAYS_INLINE const char* lean_field(const char* p, directive* s) {
   uint8_t flags = 0;
   for (uint8_t bit; (bit = print_flag_bit[uint8_t(*p)]) != 0; ++p) flags |= bit;
-  f->flags = flags;
-  f->precision = absent;
-  if (!short_number(p, &f->width)) return nullptr;
+  s->flags = flags;
+  s->precision = absent;
+  if (!short_number(p, &s->width)) return nullptr;
   if (*p == '.') {
     ++p;
-    if (!short_number(p, &f->precision)) return nullptr;
+    if (!short_number(p, &s->precision)) return nullptr;
   }
-  lead c = class_of(*p);
-  if (c != lead::signed_integer && c != lead::unsigned_integer && c != lead::string && c != lead::binary64)
-    return nullptr;
+  s->len = length::none;
+  s->conversion = *p;
+  switch (class_of(*p)) {
+    case lead::signed_integer: s->what = kind::signed_integer; break;
+    case lead::unsigned_integer: s->what = kind::unsigned_integer; break;
+    case lead::string: s->what = kind::string; break;
+    case lead::binary64: s->what = kind::binary64; break;
+    default: return nullptr;
+  }
   return p + 1;
 }
 
@@ -178,6 +184,8 @@ NCV_ALWAYS_INLINE const char* lean_field(const char* p, field* f) {
 // "%lld", "%f") or a double's with a short precision ("%.2f"), are printed without the
 // directive reader.
 NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list args, environment& env) {
+  directive s;
+  const char* next;
   switch (lead(print_byte_class[uint8_t(*p)])) {
     case lead::signed_integer: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return p + 1;
     case lead::unsigned_integer: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
@@ -199,28 +207,20 @@ NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list args,
       if (!is_double_conversion(*q)) break;
       return plain_double(out, q, precision, args, env);
     }
-    case lead::directive: {
+    case lead::directive:
       // "%5d", "%08x", "%-10s", "%#x", "%10.4f": flags, a width and a precision of at
-      // most two digits each, no length
-      field f;
-      const char* q = lean_field(p, &f);
-      if (q == nullptr) break;
-      switch (class_of(q[-1])) {
-        case lead::signed_integer: signed_conversion<uint32_t>(out, f, uint32_t(va_arg(args, int))); break;
-        case lead::unsigned_integer: unsigned_conversion<uint32_t>(out, f, va_arg(args, unsigned), q[-1]); break;
-        case lead::string: string_conversion(out, f, va_arg(args, const char*)); break;
-        default:
-          if (!native_floats(env) || !framed_double(out, f, q[-1], va_arg(args, double), env.dir)) return nullptr;
-          break;
+      // most two digits each, no length; read here, printed by the reader's conversions
+      if (const char* q = lean_field(p, &s)) {
+        next = q;
+        goto print_it;
       }
-      return out.failed() ? nullptr : q;
-    }
+      break;
     case lead::character: case lead::pointer: case lead::short_length: case lead::long_double_length:
       break;
   }
-  directive s;
-  const char* next = parse_directive(p, &s);
+  next = parse_directive(p, &s);
   if (next == nullptr) return nullptr;
+print_it:
   if (s.what >= kind::binary64 && !native_floats(env)) return nullptr;
   if (!convert(out, s, args, env.dir) || out.failed()) return nullptr;
   return next;
