@@ -230,7 +230,13 @@ print_it:
 NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
   const char* run = p;
   while (*p != '%' && *p != '\0') ++p;
-  if (p != run) out.run(run, size_t(p - run));
+  size_t n = size_t(p - run);
+  if (n != 0) {
+    if (n == 1)
+      out.put(*run);  // a separator between two conversions: "|", " ", ","
+    else
+      out.run(run, n);
+  }
   return p;
 }
 
