@@ -62,8 +62,45 @@ NCV_ALWAYS_INLINE void padded(sink& out, const field& f, const char* prefix, siz
 
 // ---- Integers: d i u o x X, and p ----
 
+// The eight hex digits of m, leading zeros included, the most significant one in the
+// lowest byte: each nibble spread into a byte of its own by three shift-and-mask steps,
+// the bytes reversed, then '0' added to each and the distance from '9' + 1 to 'a' (or
+// 'A') to those of 10 and more, whose byte plus 6 has bit 4 set. No byte carries into
+// the next: a nibble plus 6 is at most 21, its character at most 'f'.
+NCV_ALWAYS_INLINE uint64_t hex_word(uint32_t m, bool upper) {
+  uint64_t t = m;
+  t = (t | t << 16) & 0x0000ffff0000ffffu;
+  t = (t | t << 8) & 0x00ff00ff00ff00ffu;
+  t = (t | t << 4) & 0x0f0f0f0f0f0f0f0fu;
+  t = __builtin_bswap64(t);
+  uint64_t letters = ((t + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+  return t + 0x3030303030303030u + letters * (upper ? 'A' - '9' - 1 : 'a' - '9' - 1);
+}
+
+// The first n (1 to 8) bytes of w, the lowest first, at p; p[n] may be written too.
+NCV_ALWAYS_INLINE void put_word_bytes(char* p, uint64_t w, size_t n) {
+  if (n >= 4) {
+    uint32_t head = uint32_t(w), tail = uint32_t(w >> (8 * (n - 4)));
+    __builtin_memcpy(p, &head, 4);
+    __builtin_memcpy(p + n - 4, &tail, 4);
+  } else {
+    uint16_t head = uint16_t(w), tail = uint16_t(w >> 8);
+    __builtin_memcpy(p, &head, 2);
+    if (n == 3) __builtin_memcpy(p + 1, &tail, 2);
+  }
+}
+
+// The last n (1 to 8) of m's eight hex digits, which hold all its nonzero ones.
+NCV_ALWAYS_INLINE void put_hex_tail(sink& out, uint32_t m, size_t n, bool upper) {
+  out.text(n, [&](char* p) NCV_LAMBDA_INLINE { put_word_bytes(p, hex_word(m, upper) >> (8 * (8 - n)), n); });
+}
+
 template <unsigned Radix, class U>
 NCV_ALWAYS_INLINE void put_integer_digits(sink& out, U m, int32_t digits, bool upper) {
+  if constexpr (Radix == 16 && sizeof(U) == 4) {
+    put_hex_tail(out, m, size_t(digits), upper);
+    return;
+  }
   out.text(size_t(digits), [&](char* p) NCV_LAMBDA_INLINE {
     if constexpr (Radix == 10) {
       put_decimal(p, m, digits);
@@ -108,6 +145,33 @@ NCV_ALWAYS_INLINE void signed_conversion(sink& out, const field& f, U bits) {
   integer_field<10>(out, f, m, prefix, n, false);
 }
 
+// x and X of a 32-bit value: the frame of integer_field, with the precision's and the
+// '0' flag's zeros and the digits taken from one word of eight hex digits while they
+// fit it ("%08x" is the word).
+NCV_ALWAYS_INLINE void hex32_field(sink& out, const field& f, uint32_t m, bool upper) {
+  int32_t digits = digit_count<16>(m);
+  if (f.precision == 0 && m == 0) digits = 0;
+  uint64_t shown = uint64_t(f.precision > digits ? f.precision : digits);  // zeros and digits
+  size_t prefix_len = (f.flags & alt) && m != 0 ? 2 : 0;
+  uint64_t total = prefix_len + shown;
+  uint64_t pad = uint64_t(f.width) > total ? uint64_t(f.width) - total : 0;
+  if (!out.fits(total + pad)) return;
+  bool left_justified = f.flags & left;
+  if (!left_justified && pad) {
+    if ((f.flags & zero) && f.precision < 0)
+      shown += pad;
+    else
+      out.repeat(' ', pad);
+  }
+  if (prefix_len) out.run(upper ? "0X" : "0x", 2);
+  if (shown > 8) {
+    out.repeat('0', shown - 8);
+    shown = 8;
+  }
+  if (shown) put_hex_tail(out, m, size_t(shown), upper);
+  if (left_justified && pad) out.repeat(' ', pad);
+}
+
 // u, o, x, X: the '+' and ' ' flags do nothing.
 template <class U>
 NCV_ALWAYS_INLINE void unsigned_conversion(sink& out, const field& f, U m, char conversion) {
@@ -116,6 +180,10 @@ NCV_ALWAYS_INLINE void unsigned_conversion(sink& out, const field& f, U m, char 
     case 'o': integer_field<8>(out, f, m, nullptr, 0, false); return;
     default: {
       bool upper = conversion == 'X';
+      if constexpr (sizeof(U) == 4) {
+        hex32_field(out, f, m, upper);
+        return;
+      }
       size_t n = (f.flags & alt) && m != 0 ? 2 : 0;
       integer_field<16>(out, f, m, upper ? "0X" : "0x", n, upper);
       return;

@@ -141,11 +141,51 @@ NCV_ALWAYS_INLINE const char* plain_wide(sink& out, const char* p, va_list args)
   }
 }
 
+// Up to two digits at p into *value; false for a third.
+NCV_ALWAYS_INLINE bool short_number(const char*& p, int32_t* value) {
+  int32_t v = 0;
+  if (is_digit(*p)) {
+    v = *p++ - '0';
+    if (is_digit(*p)) v = v * 10 + (*p++ - '0');
+    if (is_digit(*p)) return false;
+  }
+  *value = v;
+  return true;
+}
+
+// A directive at p (after its '%') of flags, a width and a precision of at most two
+// digits each and a conversion d i u o x X s e E f F g G a A without a length, read
+// into *s; returns the byte after the conversion, or nullptr for every other directive
+// (which the full reader then reads from p).
+NCV_ALWAYS_INLINE const char* lean_field(const char* p, directive* s) {
+  uint8_t flags = 0;
+  for (uint8_t bit; (bit = print_flag_bit[uint8_t(*p)]) != 0; ++p) flags |= bit;
+  s->flags = flags;
+  s->precision = absent;
+  if (!short_number(p, &s->width)) return nullptr;
+  if (*p == '.') {
+    ++p;
+    if (!short_number(p, &s->precision)) return nullptr;
+  }
+  s->len = length::none;
+  s->conversion = *p;
+  switch (class_of(*p)) {
+    case lead::signed_integer: s->what = kind::signed_integer; break;
+    case lead::unsigned_integer: s->what = kind::unsigned_integer; break;
+    case lead::string: s->what = kind::string; break;
+    case lead::binary64: s->what = kind::binary64; break;
+    default: return nullptr;
+  }
+  return p + 1;
+}
+
 // The directive after the '%' at p[-1], printed; returns the byte after it, or nullptr
 // when the call goes to libc. The common directives, a bare conversion ("%d", "%s",
 // "%lld", "%f") or a double's with a short precision ("%.2f"), are printed without the
 // directive reader.
 NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list args, environment& env) {
+  directive s;
+  const char* next;
   switch (lead(print_byte_class[uint8_t(*p)])) {
     case lead::signed_integer: plain_signed<uint32_t>(out, uint32_t(va_arg(args, int))); return p + 1;
     case lead::unsigned_integer: plain_unsigned<uint32_t>(out, va_arg(args, unsigned), *p); return p + 1;
@@ -167,13 +207,20 @@ NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list args,
       if (!is_double_conversion(*q)) break;
       return plain_double(out, q, precision, args, env);
     }
-    case lead::directive: case lead::character: case lead::pointer: case lead::short_length:
-    case lead::long_double_length:
+    case lead::directive:
+      // "%5d", "%08x", "%-10s", "%#x", "%10.4f": flags, a width and a precision of at
+      // most two digits each, no length; read here, printed by the reader's conversions
+      if (const char* q = lean_field(p, &s)) {
+        next = q;
+        goto print_it;
+      }
+      break;
+    case lead::character: case lead::pointer: case lead::short_length: case lead::long_double_length:
       break;
   }
-  directive s;
-  const char* next = parse_directive(p, &s);
+  next = parse_directive(p, &s);
   if (next == nullptr) return nullptr;
+print_it:
   if (s.what >= kind::binary64 && !native_floats(env)) return nullptr;
   if (!convert(out, s, args, env.dir) || out.failed()) return nullptr;
   return next;
@@ -183,7 +230,13 @@ NCV_ALWAYS_INLINE const char* conversion(sink& out, const char* p, va_list args,
 NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
   const char* run = p;
   while (*p != '%' && *p != '\0') ++p;
-  if (p != run) out.run(run, size_t(p - run));
+  size_t n = size_t(p - run);
+  if (n != 0) {
+    if (n == 1)
+      out.put(*run);  // a separator between two conversions: "|", " ", ","
+    else
+      out.run(run, n);
+  }
   return p;
 }
 

@@ -14,6 +14,7 @@
 #include <xmmintrin.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,42 @@ TEST(PrintCases, RunsStringsAndPaddingOfEveryLength) {
     same_as_glibc("%s|%s", s.c_str(), run.c_str());
     same_as_glibc("[%*d|%-*d|%0*x|%*s]", int(n), -5, int(n), 6, int(n), 0xabu, int(n), "s");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The lean field road ("%5d", "%08x", "%-10s", "%#x", "%10.4f") and its 32-bit hex
+// digits, which come from one word: every nibble value in every place and every digit
+// count, under every flag set and width around the eight digits of the word, at every
+// capacity around the text.
+TEST(PrintCases, FieldsWithFlagsAndWidths) {
+  std::vector<unsigned> hex = {0u, 1u, 0xffffffffu, 0x80000000u, 0x7fffffffu};
+  for (unsigned place = 0; place < 8; ++place)
+    for (unsigned nibble = 1; nibble < 16; ++nibble) hex.push_back((nibble << (4 * place)) | (1u << (4 * place)) / 2);
+  for (size_t i = 0; i < hex.size(); i += stride()) {
+    unsigned v = hex[i];
+    same_as_glibc("[%x|%X|%08x|%08X|%#x|%#X|%#010x|%-9x|%3x|%#-12X|%.3x|%012.5x|%-#05x|%00x]", v, v, v, v, v, v, v,
+                  v, v, v, v, v, v, v);
+  }
+  const char* flag_sets[] = {"", "-", "0", "#", "-0", "0#", "-#", "+", " ", "+0", "- "};
+  for (const char* flags : flag_sets) {
+    for (int width = 0; width <= 20; width += int(stride())) {
+      std::string w = width ? std::to_string(width) : "";
+      std::string f = std::string("[%") + flags + w + "d|%" + flags + w + "u|%" + flags + w + "x|%" + flags + w +
+                      "X|%" + flags + w + "o|%" + flags + w + "s|%" + flags + w + ".4f|%" + flags + w + ".2e|%" +
+                      flags + w + "g|%" + flags + w + ".1s|%" + flags + w + ".0d|%" + flags + w + ".7x]";
+      for (int dir : test::directions) {
+        test::rounding_guard guard(dir);
+        same_as_glibc(f.c_str(), -42, 4000000000u, 0xbeefu, 0xabcdef12u, 0777u, "word", -3.14159, 2.5e-7, 1e100,
+                      "xyz", 0, 0u);
+      }
+      same_as_glibc(f.c_str(), INT_MIN, 0u, 0u, 9u, 0u, nullptr, 9.99995, -0.0, NAN, nullptr, 7, 0x12345678u);
+    }
+  }
+  // a third digit, a length, a '*' or a '%' after the flags: the full reader's
+  same_as_glibc("[%100d|%5.100x|%-5hd|%05lx|%*d|%-5%|%5c|%5p]", 1, 2u, short(-3), 4ul, 6, 7, 'c', &hex);
 }
 
 }  // namespace
