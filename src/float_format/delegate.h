@@ -21,6 +21,22 @@ inline constexpr size_t no_object_size = ~size_t(0);
 // The printf conversion of a style: "%.*g", "%.*e" or "%.*f" ("L" for long double).
 enum class conversion { general, exponential, fixed };
 
+// f(conversion_is<C>{}) for the conversion c: callers that keep one procedure per
+// conversion reach it from a run-time conversion with this one switch.
+template <conversion C>
+struct conversion_is {
+  static constexpr conversion value = C;
+};
+
+template <class F>
+NCV_ALWAYS_INLINE auto with_conversion(conversion c, F f) {
+  switch (c) {
+    case conversion::general: return f(conversion_is<conversion::general>{});
+    case conversion::exponential: return f(conversion_is<conversion::exponential>{});
+    default: return f(conversion_is<conversion::fixed>{});
+  }
+}
+
 // glibc's text of value under the conversion with the precision argument (negative:
 // 6), written under discipline D, with "." as the decimal point: returns its length L.
 // A "%.*e" or "%.*f" text longer than INT_MAX is not written: the result is -1 with

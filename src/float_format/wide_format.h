@@ -98,11 +98,9 @@ int32_t wide_format_as(char* buf, size_t cap, int32_t precision, wide_value v);
 
 template <discipline D>
 NCV_ALWAYS_INLINE int32_t wide_format_inline(char* buf, size_t cap, conversion c, int32_t precision, wide_value v) {
-  switch (c) {
-    case conversion::general: return wide_format_as<D, conversion::general>(buf, cap, precision, v);
-    case conversion::exponential: return wide_format_as<D, conversion::exponential>(buf, cap, precision, v);
-    default: return wide_format_as<D, conversion::fixed>(buf, cap, precision, v);
-  }
+  return with_conversion(c, [&](auto k) NCV_LAMBDA_INLINE {
+    return wide_format_as<D, decltype(k)::value>(buf, cap, precision, v);
+  });
 }
 
 // The text of a double (or a float widened) and of the long double at value under
@@ -118,20 +116,16 @@ int32_t print_wide_at_as(char* buf, size_t cap, int32_t precision, const long do
 
 template <discipline D>
 NCV_ALWAYS_INLINE int32_t print_wide(char* buf, size_t cap, conversion c, int32_t precision, double value) {
-  switch (c) {
-    case conversion::general: return print_wide_as<D, conversion::general>(buf, cap, precision, value);
-    case conversion::exponential: return print_wide_as<D, conversion::exponential>(buf, cap, precision, value);
-    default: return print_wide_as<D, conversion::fixed>(buf, cap, precision, value);
-  }
+  return with_conversion(c, [&](auto k) NCV_LAMBDA_INLINE {
+    return print_wide_as<D, decltype(k)::value>(buf, cap, precision, value);
+  });
 }
 
 template <discipline D>
 NCV_ALWAYS_INLINE int32_t print_wide_at(char* buf, size_t cap, conversion c, int32_t precision, const long double* value) {
-  switch (c) {
-    case conversion::general: return print_wide_at_as<D, conversion::general>(buf, cap, precision, value);
-    case conversion::exponential: return print_wide_at_as<D, conversion::exponential>(buf, cap, precision, value);
-    default: return print_wide_at_as<D, conversion::fixed>(buf, cap, precision, value);
-  }
+  return with_conversion(c, [&](auto k) NCV_LAMBDA_INLINE {
+    return print_wide_at_as<D, decltype(k)::value>(buf, cap, precision, value);
+  });
 }
 
 }  // namespace ncv
