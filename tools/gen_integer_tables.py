@@ -108,6 +108,21 @@ def fixed_point_steps():
     return steps
 
 
+def short_texts():
+    """Entry n (0..9999): the text of n without leading zeros, its first character in
+    the low byte and zero bytes above, so that the highest set bit lies in the byte of
+    the last character: (bit index >> 3) + 1 is the text's length."""
+    table = []
+    for n in range(10000):
+        text = str(n).encode()
+        entry = int.from_bytes(text, "little")
+        tablegen.check(((entry.bit_length() - 1) >> 3) + 1 == len(text), f"decimal_short_texts[{n}] length")
+        table.append(entry)
+    tablegen.check(table[0] == 0x30 and table[7] == 0x37 and table[42] == 0x3234 and table[9999] == 0x39393939
+                   and table[1000] == 0x30303031, "decimal_short_texts rows")
+    return table
+
+
 def decimal_format_tables():
     pairs = [pair_entry(n, 10) for n in range(100)]
     pair_text = pair_chars(10, 100)
@@ -141,6 +156,8 @@ def decimal_format_tables():
     body.append(tablegen.c_array("uint64_t", "decimal_digit_count_32", count_32, per_line=4, fmt="0x{:016x}"))
     body.append("\n// entry R/2 (R = 0, 2, 4, 6, 8): ceil(2^57 / 10^R), m / 10^R in fixed point\n")
     body.append(tablegen.c_array("uint64_t", "decimal_fixed_point_steps", steps, per_line=4, fmt="0x{:016x}"))
+    body.append("\n// entry n (0..9999): the text of n, first character lowest, zero bytes above\n")
+    body.append(tablegen.c_array("uint32_t", "decimal_short_texts", short_texts()))
     body.append("\n// entry n: the character of the digit n\n")
     body.append(tablegen.c_array("uint32_t", "to_decimal_char_1", singles))
     body.append("\n// entry k: the first min(max(k - 1, 0), 16) bytes are 0xff\n")

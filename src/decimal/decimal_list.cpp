@@ -76,17 +76,18 @@ size_t format_integer_list(char* buf, size_t cap, const T* values, size_t count,
     }
     *out = '-';
     char* p = out + sign;
+    size_t digits;
     if (m < 10000) {
       short_text t = four_digit_text(uint32_t(m));
       store8(p, t.chars);
-      p += t.digits;
+      digits = size_t(t.digits);
     } else {
-      int32_t digits = digit_count<10>(m);
-      put_decimal_words(p, m, digits);
-      p += digits;
+      digits = size_t(digit_count<10>(m));
+      put_decimal_words(p, m, int32_t(digits));
     }
-    store8(p, separator_word);
-    return p + separator_len;
+    store8(p + digits, separator_word);
+    // one addition a value on the chain of the output position
+    return out + (sign + digits + separator_len);
   };
   static_assert(1 + 20 + 8 <= decimal_word_window);
   return list::join<20, decimal_word_window>(buf, cap, count, separator, put, put_wide);

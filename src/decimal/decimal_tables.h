@@ -28,6 +28,10 @@ extern "C" NCV_HIDDEN const uint64_t decimal_digit_count_32[32];
 // each pair that a multiplication of the fraction by 100 brings up are exact (the bound
 // is checked by the generator, every 32-bit value by test).
 extern "C" NCV_HIDDEN const uint64_t decimal_fixed_point_steps[5];
+// Entry n (0..9999): the text of n without leading zeros, its first character in the
+// low byte, zero bytes above: the highest set bit lies in byte L - 1 of its L characters
+// (checked by the generator, and every entry by test).
+extern "C" NCV_HIDDEN const uint32_t decimal_short_texts[10000];
 // Entry n (0..9): the character of the digit n in the low byte.
 extern "C" NCV_HIDDEN const uint32_t to_decimal_char_1[10];
 // Entry k: the first min(max(k - 1, 0), 16) bytes 0xff, the rest 0. Entry j of this
