@@ -8,6 +8,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <math.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -204,6 +205,91 @@ TEST(ListFormat, IntegerColumnsOfEveryShortValue) {
       ASSERT_EQ(__NCV_uint64_list_to_string(c.data(), c.size(), u.data(), u.size(), sep), wu.text.size());
       ASSERT_EQ(std::string(c.data()), wu.text);
       for (size_t i = wu.text.size() + 1; i < c.size(); ++i) ASSERT_EQ(c[i], 'X');
+    }
+  }
+}
+
+// A double of every layout of "%.17g": exponential below 10^-4 and from 10^17, fixed
+// with 1 to 17 integer digits, "0." and 0 to 3 zeros; values whose 17 digits carry
+// into an 18th in some direction (just below a power of ten), short texts (few
+// significant digits), zero, infinities and NaNs, either sign.
+double general17_value(test::rng& r) {
+  const double sign = r.chance(40) ? -1.0 : 1.0;
+  const int e = int(r.range(0, 26)) - 7;  // 10^-7 to 10^19
+  const double scale = pow(10.0, e);
+  switch (r.range(0, 7)) {
+    case 0: return sign * scale * (1 + double(r.bits() >> 11) * 0x1p-53 * 9);
+    case 1: return sign * nextafter(scale, 0.0);  // 9.99...e(e-1): carries
+    case 2: {
+      // a power of ten anywhere in the range, or a neighbour: some (1e-305, 1e-243)
+      // carry into an 18th digit at 17 under round-to-nearest, more when directed
+      const double p = strtod(("1e" + std::to_string(int(r.range(0, 631)) - 323)).c_str(), nullptr);
+      return sign * (r.chance(50) ? p : nextafter(p, r.chance(50) ? 0.0 : __builtin_inf()));
+    }
+    case 3: return sign * scale * double(r.range(1, 999)) / 8;  // few significant digits
+    case 4: return sign * double(r.bits() >> 11) * 0x1p-53;
+    case 5: {
+      const double specials[] = {0.0, __builtin_inf(), __builtin_nan(""), 5e-324, 1.7976931348623157e308,
+                                 2.2250738585072014e-308, 1e-5, 9.9999999999999995e-5, 1e-4, 1e17, 99999999999999999.0};
+      return sign * specials[r.range(0, sizeof specials / sizeof *specials - 1)];
+    }
+    default: return __builtin_bit_cast(double, r.bits());
+  }
+}
+
+// Columns long enough for the "%.17g" list's wide road (it writes while more than 40
+// values follow), in the four rounding directions, at every capacity from 0 to past the
+// length, so that the road hands over to the careful roads at every offset of a value's
+// text and of a separator.
+TEST(ListFormat, GeneralColumnsAtEveryCapacity) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(15);
+  const char* const column_separators[] = {"", "\n", ", ", ";;;;;;;;", "<=======>"};
+  for (int mode : test::directions) {
+    SCOPED_TRACE(test::direction_name(mode));
+    for (uint64_t k = 0; k < test::scaled(2); ++k) {
+      for (const char* sep : column_separators) {
+        const size_t count = r.range(41, 70);
+        std::vector<double> d(count);
+        for (double& x : d) x = general17_value(r);
+        SCOPED_TRACE(testing::Message() << "separator \"" << sep << "\" count " << count);
+        test::rounding_guard g(mode);
+        check_every_capacity(model_join(count, sep, [&](char* b, size_t c, size_t i) {
+                               return __NCV_double_to_string(b, c, 17, d[i]);
+                             }),
+                             [&](char* b, size_t c) { return __NCV_double_list_to_string(b, c, 17, d.data(), count, sep); },
+                             1);
+        if (testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// Long "%.17g" columns at full capacity, in the four directions: most values through
+// the wide road, each against __NCV_double_to_string.
+TEST(ListFormat, GeneralColumnsAgainstSingleValues) {
+  NUMTEXT_SEED_TRACE();
+  test::rng r(16);
+  std::vector<double> d(test::scaled(20000));
+  for (double& x : d) x = general17_value(r);
+  // every power of ten and its neighbours, either sign
+  for (int e = -323; e <= 308; ++e) {
+    const double p = strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+    for (double v : {nextafter(nextafter(p, 0.0), 0.0), nextafter(p, 0.0), p, nextafter(p, __builtin_inf())})
+      d.insert(d.end(), {v, -v});
+  }
+  for (int mode : test::directions) {
+    SCOPED_TRACE(test::direction_name(mode));
+    test::rounding_guard g(mode);
+    for (const char* sep : {"\n", ""}) {
+      const size_t count = d.size();
+      const joined want = model_join(count, sep, [&](char* b, size_t c, size_t i) {
+        return __NCV_double_to_string(b, c, 17, d[i]);
+      });
+      std::vector<char> b(want.text.size() + 1, 'X');
+      ASSERT_EQ(__NCV_double_list_to_string(b.data(), b.size(), 17, d.data(), count, sep), want.text.size());
+      ASSERT_EQ(std::string(b.data(), want.text.size()), want.text);
+      ASSERT_EQ(b.back(), '\0');
     }
   }
 }
