@@ -8,9 +8,10 @@
 //
 // Input: control (1 byte: rounding direction in bits 0-1, the list in bits 2-4: strntod,
 // strntof, strn_to_ll, strn_to_ull, double shortest, float shortest, "%.*g", int64 and
-// uint64), separator (1 byte; a formatter's separator is this byte repeated `count`
-// bits 6-7 times), count (1 byte: bits 0-5 the count; a "%.*g" precision is the byte
-// minus 8), cut (1 byte: the length modulo n + 1, or the capacity), then the text or
+// uint64; bit 5 picks uint64 over int64, and "%.*g" at the round-trip precision 17),
+// separator (1 byte; a formatter's separator is this byte repeated `count`
+// bits 6-7 times), count (1 byte: bits 0-5 the count; any other "%.*g" precision is the
+// byte minus 8), cut (1 byte: the length modulo n + 1, or the capacity), then the text or
 // the values (8 bytes each).
 #include <vector>
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::rounding r(fuzz::directions[control & 3]);
   const size_t count = count_byte & 63;
   const std::string separator(count_byte >> 6, char(sep ? sep : ','));
-  const int32_t precision = int32_t(count_byte) - 8;
+  const int32_t precision = control & 0x20 ? 17 : int32_t(count_byte) - 8;
   switch ((control >> 2) & 7) {
     case 0: parse<double>(rest, cut, sep, count); break;
     case 1: parse<float>(rest, cut, sep, count); break;

@@ -198,6 +198,14 @@ def lists_seeds():
         for cap in (0, 1, 7, 40, 255):
             seeds[f"format{kind}_cap{cap}"] = bytes([kind << 2 | (cap % 4), ord(","), 0x40 | 17, cap]) + raw
     seeds["format7_unsigned"] = bytes([7 << 2 | 0x20, ord("|"), 0x80, 200]) + raw
+    # "%.17g" columns past the list's wide road (more than 40 values): every layout
+    long_column = [0.5, -1e-5, 1234567.125, 1e-305, 0.1, -99999999999999999.0, 3e300, 0.0,
+                   float("nan"), 12.0, 1e16, -7e-4] * 5
+    raw17 = b"".join(struct.pack("<d", v) for v in long_column)
+    for cap in (41, 100, 255):
+        for sep_count in (0, 1, 2):
+            seeds[f"format6_p17_sep{sep_count}_cap{cap}"] = (
+                bytes([6 << 2 | 0x20 | (cap % 4), ord("\n"), sep_count << 6, cap]) + raw17)
     return seeds
 
 
