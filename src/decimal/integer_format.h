@@ -298,8 +298,8 @@ NCV_ALWAYS_INLINE void put_decimal(char* p, U m, int32_t digits) {
 // The text of m < 10^4 as the characters of a word (the first in its lowest byte, zero
 // bytes above) and their count: one load from decimal_short_texts and a bit scan, in
 // place of the pair table's two loads, the split by 100 and the shift past leading
-// zeros (the list of 0 to 9999: 47 -> 35 instructions a value, callgrind; a 40 KB
-// table, the first 10^4 entries of any column of small numbers, stays in L1 or L2).
+// zeros (the list of 0 to 9999: 47 -> 26 instructions a value, callgrind, and 1.4 ->
+// 1.2 ns a value, std::to_chars 2.6, bench/list_bench.cpp; the table is 40 KB).
 struct short_text {
   uint64_t chars;
   int32_t digits;
