@@ -21,7 +21,12 @@ namespace {
 // the byte loop stays. Away from the text's end, where the sign and the bytes that
 // parse_run reads lie before the limit, the run is read with no test against the
 // length and the sign in line (uniform int64: 206 -> 166 instructions a value,
-// callgrind); near it, as __NCV_str_to_ll reads it.
+// callgrind); near it, as __NCV_str_to_ll reads it. Measured and not taken
+// (bench/list_bench.cpp, ms a column): the sign's road chosen per window of 64 values
+// by the signs of the window before (uniform 9.4 -> 8.2, but 0 to 9999 2.5 -> 3.0, in
+// a loop of its own as well); the digits at even and odd places in two accumulators
+// (uniform 10.6 -> 11.4, 0 to 9999 2.8 -> 3.0); a one-byte gap before a digit by one
+// test of each byte (callgrind: 65 -> 64 instructions a value, the float lists more).
 template <class T>
 NCV_ALWAYS_INLINE T read_integer(const char* p, const list::gaps& g, const char** stop) {
   char** end = const_cast<char**>(stop);
