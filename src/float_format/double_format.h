@@ -44,8 +44,7 @@ NCV_ALWAYS_INLINE void opaque(Float& v) {
 // (an exact sum is never rounded), so i = 0 whatever the direction. For m > 0 the
 // directions disagree (upward gives 1 for a positive value, toward zero 0), so the
 // addition stays: it is what reads the caller's direction.
-NCV_ALWAYS_INLINE uint64_t round_in_current_direction(uint64_t h, double m, bool negative) {
-  if (m == 0) return h;
+NCV_ALWAYS_INLINE uint64_t add_in_current_direction(uint64_t h, double m, bool negative) {
   uint64_t parity = h & 1;
   double base = bit_cast<double>(uint64_t(0x4330000000000004) | parity | (negative ? f64::sign_mask : 0));
   double addend = negative ? -m : m;
@@ -54,6 +53,20 @@ NCV_ALWAYS_INLINE uint64_t round_in_current_direction(uint64_t h, double m, bool
   double sum = base + addend;
   opaque(sum);
   return h + ((bit_cast<uint64_t>(sum) & f64::fraction_mask) - 4 - parity);
+}
+
+NCV_ALWAYS_INLINE uint64_t round_in_current_direction(uint64_t h, double m, bool negative) {
+  if (m == 0) return h;
+  return add_in_current_direction(h, m, negative);
+}
+
+// floor(x / 10^j) for x < 2^60 and 0 <= j <= 18, by one multiplication: a division
+// instruction with a divisor that changes from value to value takes 25 to 40 cycles.
+// Exact by the bound of ten_reciprocals (checked by its generator; the quotients at the
+// bound's edges for every j by test, float_format_layout_test).
+NCV_ALWAYS_INLINE uint64_t divide_by_ten_to(uint64_t x, int32_t j) {
+  const double_family::ten_reciprocal& r = double_family::ten_reciprocals[j];
+  return core::full_product(x << 4, r.multiplier).hi >> r.shift;
 }
 
 struct cut_significand {
@@ -66,13 +79,15 @@ struct cut_significand {
 // above 0.5 (0.75, or hint * 0.1 + 0.5 just over a half) beyond it. The common classes
 // are a select, not a branch: for random digits g > half is a coin toss.
 //
-// PerValue: n changes from value to value (the fixed style), where one division
-// instruction beats the constant divisions' jump table, whose target is then
-// mispredicted: 1.2x to 1.3x on the "%.3f" and "%.2f prices" sets, bench/float_bench.cpp.
-template <bool PerValue>
+// PerValue: n changes from value to value (the fixed style), where one division beats
+// the constant divisions' jump table, whose target is then mispredicted: 1.2x to 1.3x
+// on the "%.3f" and "%.2f prices" sets, bench/float_bench.cpp. Reciprocal: that division
+// by a multiplication (q < 10^18 lies in divide_by_ten_to's range); the float's fixed
+// style keeps the division instruction, the road its exhaustive test covers.
+template <bool PerValue, bool Reciprocal = true>
 NCV_ALWAYS_INLINE cut_significand cut(uint64_t q, double hint, int32_t n) {
   uint64_t unit = double_family::tens[n];
-  uint64_t h = PerValue ? q / unit : drop_digits<18>(q, n);
+  uint64_t h = !PerValue ? drop_digits<18>(q, n) : Reciprocal ? divide_by_ten_to(q, 18 - n) : q / unit;
   uint64_t g = q - h * unit;
   uint64_t half = 5 * double_family::tens[n + 1];  // 0 for n = 18
   // 0.25 or 0.75 by their patterns, which differ by 0x18 << 48
@@ -97,10 +112,10 @@ struct rounded_decimal {
 // and, below 18 digits, the count (the fixed style shows the new digit; the other
 // styles read only their n digits, the new one and zeros); at 18 digits the result
 // becomes 10^17.
-template <bool PerValue = false>
+template <bool PerValue = false, bool Reciprocal = true>
 NCV_ALWAYS_INLINE rounded_decimal round_to_digits(uint64_t q, int32_t k, double hint, int32_t n,
                                                   bool negative) {
-  cut_significand c = cut<PerValue>(q, hint, n);
+  cut_significand c = cut<PerValue, Reciprocal>(q, hint, n);
   uint64_t h = round_in_current_direction(c.h, c.m, negative);
   if (__builtin_expect(h == double_family::tens[18 - n], 0)) {
     if (n == 18) return {double_family::tens[1], 18, k + 1};
@@ -253,47 +268,81 @@ NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32
   return double_exponential_short<D>(buf, cap, precision, value);
 }
 
-// Fixed layout of h with count = x + p + 1 digits, 0 <= x <= 7, 0 <= p <= 6: put_fixed's
-// text, built in registers. The integer part h / 10^p has x + 1 digits (zero-padded) and
-// the decimals h mod 10^p p digits (zero-padded), so their digits are c[0 .. x] and
-// c[x + 1 .. x + p] of h's digits, the bytes put_fixed reads. The text and its zero
-// byte, n = x + p + 3 bytes (x + 2 for p = 0; at most 16), lie in two words lo and hi
-// and leave in two overlapping stores of n's size class, exactly bytes 0 .. n - 1
-// (checked against put_fixed at every x and p by test). It spares the digit words' round
-// trip through the frame and the reads at a varying offset.
-NCV_ALWAYS_INLINE int32_t put_fixed_split(char* out, uint64_t h, int32_t x, int32_t p) {
-  uint64_t whole = drop_digits<6>(h, 6 - p);  // h / 10^p, below 10^(x+1) <= 10^8
-  uint64_t part = h - whole * double_family::tens[18 - p];  // tens[18 - p] = 10^p
-  sixteen both = sixteen_digits(uint32_t(whole), uint32_t(part));
-  int32_t lead = 8 * (7 - x);  // 0 .. 56
-  uint64_t integer = (both.lo | ascii_zeros) >> lead;  // x + 1 characters, then zero bytes
-  int32_t skip = (8 * (8 - p)) & 63;  // p = 0 gives 0: the tail is then 0 below
-  uint64_t decimals = (both.hi | ascii_zeros) >> skip;  // p characters
-  uint64_t tail = p > 0 ? uint64_t('.') | decimals << 8 : 0;  // p + 1 <= 7 bytes, then zero bytes
-  int32_t s = 8 * (x + 1);  // 8 .. 64
-  uint64_t lo = integer | (tail << 1) << (s - 1);
-  uint64_t hi = tail >> (64 - s);
-  int32_t len = x + 1 + (p > 0 ? p + 1 : 0);
-  int32_t n = len + 1;
-  if (n > 8) {
-    int32_t u = 8 * (n - 8);  // 8 .. 64
-    store8(out, lo);
-    store8(out + n - 8, ((lo >> (u - 8)) >> 8) | hi << (64 - u));
-  } else if (n >= 4) {
-    store4(out, lo);
-    store4(out + n - 4, lo >> (8 * (n - 4)));
-  } else {
-    store2(out, lo);
-    store2(out + n - 2, lo >> (8 * (n - 2)));
-  }
-  return len;
+// The fixed text of an integer part I < 10^16 of D digits (1 <= D <= 16; "0" for I = 0)
+// and, for 0 < p <= 6, the point and the p decimals of F < 10^p, with its zero byte:
+// N = D + t bytes, t = p + 2 (t = 1 for p = 0), 2 <= N <= 24. Branch-free: the
+// integer-part length is a coin toss on the "%.3f" set.
+//
+// The text lies in an area of 24 bytes, three words: I's 16 digits with leading zeros
+// (bytes 0 .. 15), then the tail, the point, the decimals and the zero byte (bytes
+// 16 .. 16 + t - 1); the text is bytes s = 16 - D to 16 + t - 1. Windows of it:
+//   head: text bytes 0 .. 7 and 8 .. 15, area bytes from s, s + 8 (words w[s / 8] on);
+//   end: the last 8 text bytes, area bytes 8 + t .. 15 + t, the same for every value
+//   of the call (it starts before the text for N < 8: the part of it within the text
+//   is what the 4- and 2-byte stores take).
+// Every store writes text bytes at their place; one that would reach outside 0 .. N - 1
+// (an 8-byte one for N < 8, the one at 8 for N < 16, a 4-byte one for N < 4) goes to a
+// scratch area instead, by a select of its address. The stores at 0 and N - 2 (2
+// bytes), 0 and N - 4 (4, N >= 4), 0 and N - 8 (8, N >= 8), and 8 (8, N >= 16) cover
+// 0 .. N - 1 for every N up to 24 (checked against put_fixed at every D and p by test).
+NCV_ALWAYS_INLINE int32_t put_fixed_words(char* out, uint64_t integer, uint64_t decimals, int32_t digits,
+                                          int32_t p) {
+  uint64_t high = integer / 100000000;
+  sixteen both = sixteen_digits(uint32_t(high), uint32_t(integer - high * 100000000));
+  uint64_t w0 = both.lo | ascii_zeros, w1 = both.hi | ascii_zeros;
+  int32_t skip = (8 * (8 - p)) & 63;  // p = 0 gives 0: the tail is then the zero byte
+  uint64_t fraction = (eight_digits(uint32_t(decimals)) | ascii_zeros) >> skip;  // p characters
+  uint64_t w2 = p > 0 ? uint64_t('.') | fraction << 8 : 0;
+  int32_t t = p > 0 ? p + 2 : 1;
+  int32_t n = digits + t;
+  int32_t start = 16 - digits;  // 0 .. 15
+  bool upper = start >= 8;
+  uint64_t a = upper ? w1 : w0, b = upper ? w2 : w1, c = upper ? 0 : w2;
+  int32_t r = 8 * (start & 7);  // 0 .. 56
+  uint64_t head0 = (a >> r) | ((b << 1) << (63 - r));
+  uint64_t head8 = (b >> r) | ((c << 1) << (63 - r));
+  uint64_t end = ((w1 >> 1) >> (8 * t - 1)) | (w2 << (64 - 8 * t));
+  char scratch[40];
+  char* spare = scratch + 8;  // every redirected store lies in scratch[2 .. 31]
+  char* at8 = n >= 8 ? out : spare;
+  char* at16 = n >= 16 ? out : spare;
+  char* at4 = n >= 4 ? out : spare;
+  store2(out, head0);
+  store2(out + n - 2, end >> 48);
+  store4(at4, head0);
+  store4(at4 + n - 4, end >> 32);
+  store8(at8, head0);
+  store8(at8 + n - 8, end);
+  store8(at16 + 8, head8);
+  return n - 1;
 }
 
 // The fixed text of a finite nonzero magnitude below the native limit at precision p.
-// Below 10^-(p+1) (n < 0 below) the value is less than a tenth of the last decimal
-// place and prints as zero or as one unit of that place, decided by the one rounding
-// step with m = 0.25; such magnitudes skip the core: the table of the smallest doubles
-// above 10^-(p+1) sends them here by one comparison of patterns.
+// Below 10^-(p+1) (n < 0 below) the value is less than a tenth of the last decimal place
+// and prints as zero or as one unit of that place, decided by the one rounding step with
+// m = 0.25; such magnitudes skip the core: the table of the smallest doubles above
+// 10^-(p+1) sends them here by one comparison of patterns.
+//
+// The float's fixed style (Split false) takes put_fixed's layout and the division
+// instruction, the road its exhaustive test covers. The double's names (Split true) take
+// the road below, equal to that one for every value, precision and rounding direction
+// (the oracle tests and the differential test of double_format_fixed_test):
+//   1. The digits kept, h = floor(q / 10^j), j = 17 - k - p the digits cut off (0 <= j
+//      <= 18 since 0 <= n <= 18), and the remainder g, by divide_by_ten_to, exact for
+//      q < 10^18 < 2^60.
+//   2. The class of the discarded part as cut gives it, without its rare branch (exact
+//      values, a third of the prices, take it): code 0 nothing discarded, 1 below a half,
+//      2 a half, 3 above; m = code / 4. j = 0 discards nothing of q: the hint's own class
+//      (hint * 4). For j > 0 the hint is below one unit of q's last digit, so it decides
+//      only g = 0 (zero or below a half) and g = half (a half or above), cut's rules.
+//      m = 0 adds nothing in every direction (an exact sum is not rounded), so the
+//      addition runs always, with no test on m.
+//   3. The rounded value R in units of 10^-p, below 10^18 in the native range; the
+//      integer part I = floor(R / 10^p) and the decimals F = R mod 10^p, by
+//      divide_by_ten_to. A carry (R = 10^n) lengthens I by itself; x, the exponent of
+//      R's first digit, is k or k + 1 on a carry, and I has max(x + 1, 1) digits.
+//   4. I < 10^16 (every precision from 2 on): put_fixed_words; else (p <= 1, 17 or 18
+//      digits) put_fixed on R's digits, the float's layout.
 template <bool Split>
 NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, bool negative) {
   if (magnitude < bit_cast<uint64_t>(double_family::fixed_tiny[p])) {
@@ -305,10 +354,26 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
   double hint;
   uint64_t q = core::binary64_to_decimal(magnitude, &k, &hint);
   int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
-  rounded_decimal r = round_to_digits<true>(q, k, hint, n, negative);
-  if (r.h == 0) return put_fixed_zero(out, p);
-  if (Split && r.x >= 0 && r.x <= 7 && r.count == r.x + p + 1) return put_fixed_split(out, r.h, r.x, p);
-  return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
+  if (!Split) {
+    rounded_decimal r = round_to_digits<true, false>(q, k, hint, n, negative);
+    if (r.h == 0) return put_fixed_zero(out, p);
+    return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
+  }
+  int32_t j = 18 - n;
+  uint64_t unit = double_family::tens[n];  // 10^j
+  uint64_t half = 5 * double_family::tens[n + 1];  // 0 for j = 0
+  uint64_t h = divide_by_ten_to(q, j);
+  uint64_t g = q - h * unit;
+  uint64_t inexact = hint != 0;
+  uint64_t code = uint64_t((g | inexact) != 0) + uint64_t(g >= half) + (uint64_t(g > half) | (uint64_t(g == half) & inexact));
+  code = j == 0 ? uint64_t(int32_t(hint * 4)) : code;
+  uint64_t rounded = add_in_current_direction(h, double(int32_t(code)) * 0.25, negative);
+  int32_t x = k + (rounded == double_family::tens[j]);
+  uint64_t integer = divide_by_ten_to(rounded, p);
+  uint64_t decimals = rounded - integer * double_family::tens[18 - p];
+  if (__builtin_expect(integer >= double_family::tens[2], 0))
+    return put_fixed(out, digits_of<18>(rounded, x + p + 1), x, p);
+  return put_fixed_words(out, integer, decimals, x >= 0 ? x + 1 : 1, p);
 }
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and
@@ -317,9 +382,8 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
 // doubles order like their patterns, and every NaN and infinity pattern lies above the
 // limits.
 //
-// Split: integer parts of up to 8 digits through put_fixed_split, the double's names;
-// the float's fixed style (its widened value) keeps put_fixed alone, the layout its
-// exhaustive test covers.
+// Split: the double's names, through the road of fixed_text<true>; the float's fixed
+// style (its widened value) keeps put_fixed's.
 template <discipline D, bool Split = false>
 int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double value) {
   int32_t p = precision < 0 ? 6 : precision;
