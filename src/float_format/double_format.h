@@ -44,7 +44,8 @@ NCV_ALWAYS_INLINE void opaque(Float& v) {
 // (an exact sum is never rounded), so i = 0 whatever the direction. For m > 0 the
 // directions disagree (upward gives 1 for a positive value, toward zero 0), so the
 // addition stays: it is what reads the caller's direction.
-NCV_ALWAYS_INLINE uint64_t add_in_current_direction(uint64_t h, double m, bool negative) {
+NCV_ALWAYS_INLINE uint64_t round_in_current_direction(uint64_t h, double m, bool negative) {
+  if (m == 0) return h;
   uint64_t parity = h & 1;
   double base = bit_cast<double>(uint64_t(0x4330000000000004) | parity | (negative ? f64::sign_mask : 0));
   double addend = negative ? -m : m;
@@ -53,11 +54,6 @@ NCV_ALWAYS_INLINE uint64_t add_in_current_direction(uint64_t h, double m, bool n
   double sum = base + addend;
   opaque(sum);
   return h + ((bit_cast<uint64_t>(sum) & f64::fraction_mask) - 4 - parity);
-}
-
-NCV_ALWAYS_INLINE uint64_t round_in_current_direction(uint64_t h, double m, bool negative) {
-  if (m == 0) return h;
-  return add_in_current_direction(h, m, negative);
 }
 
 // floor(x / 10^j) for x < 2^60 and 0 <= j <= 18, by one multiplication: a division
@@ -268,52 +264,47 @@ NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32
   return double_exponential_short<D>(buf, cap, precision, value);
 }
 
-// The fixed text of an integer part I < 10^16 of D digits (1 <= D <= 16; "0" for I = 0)
-// and, for 0 < p <= 6, the point and the p decimals of F < 10^p, with its zero byte:
-// N = D + t bytes, t = p + 2 (t = 1 for p = 0), 2 <= N <= 24. Branch-free: the
-// integer-part length is a coin toss on the "%.3f" set.
+// The fixed text of r < 10^14 in units of 10^-p, 0 <= p <= 6: its integer part of D
+// digits (1 <= D <= 14 - p; "0" below 1), then for p > 0 the point and p decimals, and
+// the zero byte: N = D + p + 2 bytes (D + 1 for p = 0), 2 <= N <= 16. One road for
+// every integer-part length, "0" included: the length is a coin toss on the "%.3f" set.
 //
-// The text lies in an area of 24 bytes, three words: I's 16 digits with leading zeros
-// (bytes 0 .. 15), then the tail, the point, the decimals and the zero byte (bytes
-// 16 .. 16 + t - 1); the text is bytes s = 16 - D to 16 + t - 1. Windows of it:
-//   head: text bytes 0 .. 7 and 8 .. 15, area bytes from s, s + 8 (words w[s / 8] on);
-//   end: the last 8 text bytes, area bytes 8 + t .. 15 + t, the same for every value
-//   of the call (it starts before the text for N < 8: the part of it within the text
-//   is what the 4- and 2-byte stores take).
-// Every store writes text bytes at their place; one that would reach outside 0 .. N - 1
-// (an 8-byte one for N < 8, the one at 8 for N < 16, a 4-byte one for N < 4) goes to a
-// scratch area instead, by a select of its address. The stores at 0 and N - 2 (2
-// bytes), 0 and N - 4 (4, N >= 4), 0 and N - 8 (8, N >= 8), and 8 (8, N >= 16) cover
-// 0 .. N - 1 for every N up to 24 (checked against put_fixed at every D and p by test).
-NCV_ALWAYS_INLINE int32_t put_fixed_words(char* out, uint64_t integer, uint64_t decimals, int32_t digits,
-                                          int32_t p) {
-  uint64_t high = integer / 100000000;
-  sixteen both = sixteen_digits(uint32_t(high), uint32_t(integer - high * 100000000));
-  uint64_t w0 = both.lo | ascii_zeros, w1 = both.hi | ascii_zeros;
-  int32_t skip = (8 * (8 - p)) & 63;  // p = 0 gives 0: the tail is then the zero byte
-  uint64_t fraction = (eight_digits(uint32_t(decimals)) | ascii_zeros) >> skip;  // p characters
-  uint64_t w2 = p > 0 ? uint64_t('.') | fraction << 8 : 0;
-  int32_t t = p > 0 ? p + 2 : 1;
-  int32_t n = digits + t;
-  int32_t start = 16 - digits;  // 0 .. 15
-  bool upper = start >= 8;
-  uint64_t a = upper ? w1 : w0, b = upper ? w2 : w1, c = upper ? 0 : w2;
-  int32_t r = 8 * (start & 7);  // 0 .. 56
-  uint64_t head0 = (a >> r) | ((b << 1) << (63 - r));
-  uint64_t head8 = (b >> r) | ((c << 1) << (63 - r));
-  uint64_t end = ((w1 >> 1) >> (8 * t - 1)) | (w2 << (64 - 8 * t));
-  char scratch[40];
-  char* spare = scratch + 8;  // every redirected store lies in scratch[2 .. 31]
-  char* at8 = n >= 8 ? out : spare;
-  char* at16 = n >= 16 ? out : spare;
-  char* at4 = n >= 4 ? out : spare;
-  store2(out, head0);
-  store2(out + n - 2, end >> 48);
-  store4(at4, head0);
-  store4(at4 + n - 4, end >> 32);
-  store8(at8, head0);
-  store8(at8 + n - 8, end);
-  store8(at16 + 8, head8);
+// r's 16 digits with leading zeros (the first two are zeros) come from one
+// sixteen_digits; the text stands right-aligned in a 16-byte word y (lo bytes 0 .. 7,
+// hi bytes 8 .. 15), its zero byte at byte 15: the decimals (the last p digits) one byte
+// down, the point before them, the integer digits two bytes down (one for p = 0). The
+// text is bytes 16 - N .. 15 of y: its first 8 bytes (y shifted down by 16 - N bytes)
+// go to 0 and its last 8 (hi) to N - 8, or for N < 8 the first and last 4, for N < 4
+// the first and last 2: exactly bytes 0 .. N - 1 (checked against put_fixed at every D
+// and p by test). Stores selected by address in place of the size classes' branches
+// measured slower (prices 0.535 -> 0.57 x to_chars, bench/float_bench.cpp).
+NCV_ALWAYS_INLINE int32_t put_fixed_right(char* out, uint64_t r, int32_t digits, int32_t p) {
+  uint64_t high = r / 100000000;
+  sixteen both = sixteen_digits(uint32_t(high), uint32_t(r - high * 100000000));
+  uint64_t d0 = both.lo | ascii_zeros, d1 = both.hi | ascii_zeros;
+  uint64_t lo, hi;
+  if (p > 0) {
+    uint64_t decimal_bytes = ~uint64_t(0) << (8 * (8 - p));  // the last p digits, in d1
+    uint64_t whole = d1 & ~decimal_bytes;
+    lo = (d0 >> 16) | (whole << 48);
+    hi = (whole >> 16) | ((d1 & decimal_bytes) >> 8) | uint64_t('.') << (8 * (6 - p));
+  } else {
+    lo = (d0 >> 8) | (d1 << 56);
+    hi = d1 >> 8;
+  }
+  int32_t n = digits + (p > 0 ? p + 2 : 1);
+  unsigned __int128 y = (unsigned __int128)hi << 64 | lo;
+  uint64_t head = uint64_t(y >> (8 * (16 - n)));
+  if (n >= 8) {
+    store8(out, head);
+    store8(out + n - 8, hi);
+  } else if (n >= 4) {
+    store4(out, head);
+    store4(out + n - 4, hi >> 32);
+  } else {
+    store2(out, head);
+    store2(out + n - 2, hi >> 48);
+  }
   return n - 1;
 }
 
@@ -323,26 +314,21 @@ NCV_ALWAYS_INLINE int32_t put_fixed_words(char* out, uint64_t integer, uint64_t 
 // m = 0.25; such magnitudes skip the core: the table of the smallest doubles above
 // 10^-(p+1) sends them here by one comparison of patterns.
 //
-// The float's fixed style (Split false) takes put_fixed's layout and the division
-// instruction, the road its exhaustive test covers. The double's names (Split true) take
-// the road below, equal to that one for every value, precision and rounding direction
-// (the oracle tests and the differential test of double_format_fixed_test):
-//   1. The digits kept, h = floor(q / 10^j), j = 17 - k - p the digits cut off (0 <= j
-//      <= 18 since 0 <= n <= 18), and the remainder g, by divide_by_ten_to, exact for
-//      q < 10^18 < 2^60.
-//   2. The class of the discarded part as cut gives it, without its rare branch (exact
-//      values, a third of the prices, take it): code 0 nothing discarded, 1 below a half,
-//      2 a half, 3 above; m = code / 4. j = 0 discards nothing of q: the hint's own class
-//      (hint * 4). For j > 0 the hint is below one unit of q's last digit, so it decides
-//      only g = 0 (zero or below a half) and g = half (a half or above), cut's rules.
-//      m = 0 adds nothing in every direction (an exact sum is not rounded), so the
-//      addition runs always, with no test on m.
-//   3. The rounded value R in units of 10^-p, below 10^18 in the native range; the
-//      integer part I = floor(R / 10^p) and the decimals F = R mod 10^p, by
-//      divide_by_ten_to. A carry (R = 10^n) lengthens I by itself; x, the exponent of
-//      R's first digit, is k or k + 1 on a carry, and I has max(x + 1, 1) digits.
-//   4. I < 10^16 (every precision from 2 on): put_fixed_words; else (p <= 1, 17 or 18
-//      digits) put_fixed on R's digits, the float's layout.
+// Split false, the float's fixed style: the cut by the division instruction and
+// put_fixed's layout, the road its exhaustive test covers. Split true, the double's
+// names: the same text for every value, precision and rounding direction, by these
+// steps (the oracle tests in all four directions, and double_format_fixed_test's
+// differential test against glibc):
+//   1. The cut by divide_by_ten_to: q < 10^18 < 2^60 lies in its range, so h and the
+//      class of the discarded part are cut's, and so is the rounded value h' with its
+//      exponent x (round_to_digits).
+//   2. h' < 10^18 in the native range: the largest double below 10^(18-p) lies at least
+//      10^(18-p) / 2^53 > 100 * 10^-p under it, so even rounded up it stays below
+//      10^(18-p) - 10^-p. The integer part of the value rounded has max(x + 1, 1)
+//      digits (h' = 0 and a value that rounded to one unit of the last place included:
+//      x < 0 there).
+//   3. h' < 10^14: put_fixed_right, whose text is put_fixed's for every length (test);
+//      above, put_fixed on h''s x + p + 1 digits, the float's layout.
 template <bool Split>
 NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, bool negative) {
   if (magnitude < bit_cast<uint64_t>(double_family::fixed_tiny[p])) {
@@ -354,26 +340,14 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
   double hint;
   uint64_t q = core::binary64_to_decimal(magnitude, &k, &hint);
   int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
+  rounded_decimal r = round_to_digits<true, Split>(q, k, hint, n, negative);
   if (!Split) {
-    rounded_decimal r = round_to_digits<true, false>(q, k, hint, n, negative);
     if (r.h == 0) return put_fixed_zero(out, p);
     return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
   }
-  int32_t j = 18 - n;
-  uint64_t unit = double_family::tens[n];  // 10^j
-  uint64_t half = 5 * double_family::tens[n + 1];  // 0 for j = 0
-  uint64_t h = divide_by_ten_to(q, j);
-  uint64_t g = q - h * unit;
-  uint64_t inexact = hint != 0;
-  uint64_t code = uint64_t((g | inexact) != 0) + uint64_t(g >= half) + (uint64_t(g > half) | (uint64_t(g == half) & inexact));
-  code = j == 0 ? uint64_t(int32_t(hint * 4)) : code;
-  uint64_t rounded = add_in_current_direction(h, double(int32_t(code)) * 0.25, negative);
-  int32_t x = k + (rounded == double_family::tens[j]);
-  uint64_t integer = divide_by_ten_to(rounded, p);
-  uint64_t decimals = rounded - integer * double_family::tens[18 - p];
-  if (__builtin_expect(integer >= double_family::tens[2], 0))
-    return put_fixed(out, digits_of<18>(rounded, x + p + 1), x, p);
-  return put_fixed_words(out, integer, decimals, x >= 0 ? x + 1 : 1, p);
+  if (__builtin_expect(r.h >= double_family::tens[4], 0))  // 10^14
+    return put_fixed(out, digits_of<18>(r.h, r.x + p + 1), r.x, p);
+  return put_fixed_right(out, r.h, r.x >= 0 ? r.x + 1 : 1, p);
 }
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and

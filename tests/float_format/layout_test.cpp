@@ -105,17 +105,17 @@ TEST(FloatLayout, DigitStringsOfEveryCountAndEveryCut) {
   EXPECT_EQ(chars(ncv::digits_of<18>(0, 1), 0, 1), "0");
 }
 
-// The branch-free fixed text against put_fixed, the layout it stands in for, at every
-// integer-part length and precision it takes (integer parts of 1 to 16 digits, "0"
-// included, below 10^(18-p)): the same bytes and length, and not one byte written past the zero byte (or
+// The right-aligned fixed text against put_fixed, the layout it stands in for, at every
+// integer-part length and precision it takes (integer parts of 1 to 14 - p digits, "0"
+// included): the same bytes and length, and not one byte written past the zero byte (or
 // before the text). The edges of each length: its smallest and largest integer part, the
 // decimals 0 and 10^p - 1.
-TEST(FloatLayout, WordFixedTextIsPutFixedText) {
+TEST(FloatLayout, RightAlignedFixedTextIsPutFixedText) {
   test::rng r(7);
   for (int32_t p = 0; p <= 6; ++p) {
     uint64_t unit = 1;
     for (int i = 0; i < p; ++i) unit *= 10;
-    for (int32_t digits = 1; digits <= 16 && digits + p <= 18; ++digits) {  // below 10^18 in all
+    for (int32_t digits = 1; digits + p <= 14; ++digits) {  // below 10^14 in all
       uint64_t low = 1;
       for (int i = 1; i < digits; ++i) low *= 10;
       std::vector<uint64_t> integers = {digits == 1 ? 0 : low, low * 10 - 1, low + 1, low * 5};
@@ -136,7 +136,7 @@ TEST(FloatLayout, WordFixedTextIsPutFixedText) {
           memset(want, 'x', sizeof want);
           memset(got, 'x', sizeof got);
           int32_t want_len = ncv::put_fixed(want + 8, ncv::digits_of<18>(rounded, count), x, p);
-          int32_t got_len = ncv::put_fixed_words(got + 8, integer, decimals, digits, p);
+          int32_t got_len = ncv::put_fixed_right(got + 8, rounded, digits, p);
           ASSERT_EQ(got_len, want_len) << integer << "." << decimals << " p " << p;
           ASSERT_EQ(std::string(got, sizeof got), std::string(want, sizeof want))
               << integer << "." << decimals << " p " << p;
