@@ -270,7 +270,9 @@ NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32
 // every integer-part length, "0" included: the length is a coin toss on the "%.3f" set.
 //
 // r's 16 digits with leading zeros (the first two are zeros) come from one
-// sixteen_digits; the text stands right-aligned in a 16-byte word y (lo bytes 0 .. 7,
+// sixteen_digits, below 10^8 from one eight_digits after eight zeros (prices 0.535 ->
+// 0.485, "%.3f" 0.60 -> 0.565 x to_chars, bench/float_bench.cpp; two eight_digits in
+// place of the sixteen: 0.58 on "%.3f"); the text stands right-aligned in a 16-byte word y (lo bytes 0 .. 7,
 // hi bytes 8 .. 15), its zero byte at byte 15: the decimals (the last p digits) one byte
 // down, the point before them, the integer digits two bytes down (one for p = 0). The
 // text is bytes 16 - N .. 15 of y: its first 8 bytes (y shifted down by 16 - N bytes)
@@ -279,9 +281,15 @@ NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32
 // and p by test). Stores selected by address in place of the size classes' branches
 // measured slower (prices 0.535 -> 0.57 x to_chars, bench/float_bench.cpp).
 NCV_ALWAYS_INLINE int32_t put_fixed_right(char* out, uint64_t r, int32_t digits, int32_t p) {
-  uint64_t high = r / 100000000;
-  sixteen both = sixteen_digits(uint32_t(high), uint32_t(r - high * 100000000));
-  uint64_t d0 = both.lo | ascii_zeros, d1 = both.hi | ascii_zeros;
+  uint64_t d0 = ascii_zeros, d1;
+  if (r < 100000000) {
+    d1 = eight_digits(uint32_t(r)) | ascii_zeros;
+  } else {
+    uint64_t high = r / 100000000;
+    sixteen both = sixteen_digits(uint32_t(high), uint32_t(r - high * 100000000));
+    d0 = both.lo | ascii_zeros;
+    d1 = both.hi | ascii_zeros;
+  }
   uint64_t lo, hi;
   if (p > 0) {
     uint64_t decimal_bytes = ~uint64_t(0) << (8 * (8 - p));  // the last p digits, in d1
