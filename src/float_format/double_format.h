@@ -56,10 +56,11 @@ NCV_ALWAYS_INLINE uint64_t round_in_current_direction(uint64_t h, double m, bool
   return h + ((bit_cast<uint64_t>(sum) & f64::fraction_mask) - 4 - parity);
 }
 
-// floor(x / 10^j) for x < 2^60 and 0 <= j <= 18, by one multiplication: a division
-// instruction with a divisor that changes from value to value takes 25 to 40 cycles.
-// Exact by the bound of ten_reciprocals (checked by its generator; the quotients at the
-// bound's edges for every j by test, float_format_layout_test).
+// floor(x / 10^j) for x < 2^60 and 0 <= j <= 18, by one multiplication in place of a
+// division instruction whose divisor changes from value to value ("%.3f" 0.63 -> 0.60 x
+// to_chars, bench/float_bench.cpp). Exact by the bound of ten_reciprocals (checked by
+// its generator; the quotients at the bound's edges for every j by test,
+// float_format_layout_test).
 NCV_ALWAYS_INLINE uint64_t divide_by_ten_to(uint64_t x, int32_t j) {
   const double_family::ten_reciprocal& r = double_family::ten_reciprocals[j];
   return core::full_product(x << 4, r.multiplier).hi >> r.shift;
@@ -272,14 +273,14 @@ NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32
 // r's 16 digits with leading zeros (the first two are zeros) come from one
 // sixteen_digits, below 10^8 from one eight_digits after eight zeros (prices 0.535 ->
 // 0.485, "%.3f" 0.60 -> 0.565 x to_chars, bench/float_bench.cpp; two eight_digits in
-// place of the sixteen: 0.58 on "%.3f"); the text stands right-aligned in a 16-byte word y (lo bytes 0 .. 7,
-// hi bytes 8 .. 15), its zero byte at byte 15: the decimals (the last p digits) one byte
-// down, the point before them, the integer digits two bytes down (one for p = 0). The
-// text is bytes 16 - N .. 15 of y: its first 8 bytes (y shifted down by 16 - N bytes)
-// go to 0 and its last 8 (hi) to N - 8, or for N < 8 the first and last 4, for N < 4
-// the first and last 2: exactly bytes 0 .. N - 1 (checked against put_fixed at every D
-// and p by test). Stores selected by address in place of the size classes' branches
-// measured slower (prices 0.535 -> 0.57 x to_chars, bench/float_bench.cpp).
+// place of the sixteen: 0.58 on "%.3f"). The text stands right-aligned in a 16-byte
+// word y (lo bytes 0 .. 7, hi bytes 8 .. 15), its zero byte at byte 15: the decimals
+// (the last p digits) one byte down, the point before them, the integer digits two
+// bytes down (one for p = 0). The text is bytes 16 - N .. 15 of y: its first 8 bytes
+// (y shifted down by 16 - N bytes) go to 0 and its last 8 (hi) to N - 8, or for N < 8
+// the first and last 4, for N < 4 the first and last 2: exactly bytes 0 .. N - 1
+// (checked against put_fixed at every D and p by test). Stores selected by address in
+// place of the size classes' branches measured slower (prices 0.535 -> 0.57 x to_chars).
 NCV_ALWAYS_INLINE int32_t put_fixed_right(char* out, uint64_t r, int32_t digits, int32_t p) {
   uint64_t d0 = ascii_zeros, d1;
   if (r < 100000000) {
@@ -325,18 +326,20 @@ NCV_ALWAYS_INLINE int32_t put_fixed_right(char* out, uint64_t r, int32_t digits,
 // Split false, the float's fixed style: the cut by the division instruction and
 // put_fixed's layout, the road its exhaustive test covers. Split true, the double's
 // names: the same text for every value, precision and rounding direction, by these
-// steps (the oracle tests in all four directions, and double_format_fixed_test's
-// differential test against glibc):
-//   1. The cut by divide_by_ten_to: q < 10^18 < 2^60 lies in its range, so h and the
-//      class of the discarded part are cut's, and so is the rounded value h' with its
-//      exponent x (round_to_digits).
+// obligations (all of them together: the oracle tests in all four directions and the
+// differential test against glibc, float_format_double_fixed_test and its long twin):
+//   1. The cut by divide_by_ten_to equals the division: q < 10^18 < 2^60 lies in its
+//      range (ten_reciprocals' generator, FloatLayout.ReciprocalDivisionByPowersOfTen),
+//      so h, the class of the discarded part, the rounded value h' and its exponent x
+//      are round_to_digits' as before.
 //   2. h' < 10^18 in the native range: the largest double below 10^(18-p) lies at least
 //      10^(18-p) / 2^53 > 100 * 10^-p under it, so even rounded up it stays below
-//      10^(18-p) - 10^-p. The integer part of the value rounded has max(x + 1, 1)
-//      digits (h' = 0 and a value that rounded to one unit of the last place included:
-//      x < 0 there).
-//   3. h' < 10^14: put_fixed_right, whose text is put_fixed's for every length (test);
-//      above, put_fixed on h''s x + p + 1 digits, the float's layout.
+//      10^(18-p) - 10^-p (the limits' neighbours in the differential test). The integer
+//      part of the rounded value has max(x + 1, 1) digits: x < 0 for h' = 0 and for a
+//      value that rounded to one unit of the last place.
+//   3. h' < 10^14: put_fixed_right writes put_fixed's text for every integer-part length
+//      and precision (FloatLayout.RightAlignedFixedTextIsPutFixedText); above, put_fixed
+//      on h''s x + p + 1 digits, the text of the road before.
 template <bool Split>
 NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, bool negative) {
   if (magnitude < bit_cast<uint64_t>(double_family::fixed_tiny[p])) {
