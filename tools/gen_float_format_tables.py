@@ -143,6 +143,31 @@ def float_tens_table():
     return tens
 
 
+def ten_reciprocals():
+    """For j = 0..18 the multiplier M < 2^64 and shift s, the smallest s that works, with
+    floor((16 x * M / 2^64) / 2^s) = floor(x / 10^j) for every x < 2^60: M = ceil(2^(60+s) /
+    10^j), and with e = M 10^j - 2^(60+s) the error x e / (10^j 2^(60+s)) of the scaled
+    quotient stays below 1 / 10^j, the room above x's remainder, when (2^60 - 1) e < 2^(60+s)."""
+    rows = []
+    for j in range(19):
+        d = 10 ** j
+        for s in range(64):
+            m = -(-(1 << (60 + s)) // d)
+            e = m * d - (1 << (60 + s))
+            if m < 1 << 64 and ((1 << 60) - 1) * e < 1 << (60 + s):
+                break
+        else:
+            check(False, f"a reciprocal of 10^{j}")
+        # the bound's worst cases, directly: the largest x below 2^60 of every remainder
+        # class at the top of the range, and the multiples of 10^j beside it
+        top = (1 << 60) - 1
+        for x in (top, top - top % d, top - top % d - 1, d - 1, d, 10 ** 18 - 1):
+            if x >= 0:
+                check((16 * x * m >> 64) >> s == x // d, f"reciprocal of 10^{j} at {x}")
+        rows.append((m, s))
+    return rows
+
+
 def fixed_limits():
     """10^(18-P) for P = 0..6: the magnitudes from which the fixed style delegates."""
     limits = []
@@ -219,6 +244,9 @@ def source():
     body.append("\n")
     body.append("// entry n: 10^(18-n) for n <= 18; entry 19 is 0\n")
     body.append(namespaced_array("uint64_t", "tens", tens_table(), "{:d}u"))
+    body.append("\n// entry j: 10^j's multiplier and shift, floor(x / 10^j) for x < 2^60\n")
+    body.append(namespaced_array("ten_reciprocal", "ten_reciprocals", ten_reciprocals(),
+                                 "{{0x{0[0]:016x}u, {0[1]:d}}}", per_line=2))
     body.append("\n// entry P: 10^(18-P), the fixed style's native magnitudes lie below it\n")
     body.append(namespaced_array("double", "fixed_limits", fixed_limits(), "{}", per_line=2))
     body.append("\n// entry P: the smallest double above 10^-(P+1); below it a value prints as zero or one\n"

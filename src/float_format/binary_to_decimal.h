@@ -55,6 +55,13 @@ NCV_HIDDEN extern const uint64_t tens[20];
 // Entry x + 324, -324 <= x <= 308: the text "e%+03d" of x and its zero byte, lowest
 // byte first, with the text's length (4 or 5) in the top byte.
 NCV_HIDDEN extern const uint64_t exponent_texts[633];
+// Entry j, 0 <= j <= 18: floor(x / 10^j) = ((16 x * multiplier) >> 64) >> shift for
+// every x < 2^60 (the generator checks the bound that proves it; tested at its edges).
+struct ten_reciprocal {
+  uint64_t multiplier;
+  uint64_t shift;
+};
+NCV_HIDDEN extern const ten_reciprocal ten_reciprocals[19];
 // Entry P, 0 <= P <= 6: 10^(18-P), the bound of the fixed style's native magnitudes.
 NCV_HIDDEN extern const double fixed_limits[7];
 // Entry P, 0 <= P <= 6: the smallest double above 10^-(P+1). A magnitude whose pattern

@@ -1446,6 +1446,20 @@ NCV_HIDDEN extern const uint64_t tens[20] = {
     100u, 10u, 1u, 0u,
 };
 
+// entry j: 10^j's multiplier and shift, floor(x / 10^j) for x < 2^60
+NCV_HIDDEN extern const ten_reciprocal ten_reciprocals[19] = {
+    {0x1000000000000000u, 0}, {0x0ccccccccccccccdu, 3},
+    {0x0a3d70a3d70a3d71u, 6}, {0x020c49ba5e353f7du, 7},
+    {0x0d1b71758e219653u, 13}, {0x14f8b588e368f085u, 17},
+    {0x10c6f7a0b5ed8d37u, 20}, {0x035afe535795e90bu, 21},
+    {0x00abcc77118461cfu, 22}, {0x112e0be826d694b3u, 30},
+    {0x036f9bfb3af7b757u, 31}, {0x00afebff0bcb24abu, 32},
+    {0x08cbccc096f5088du, 39}, {0x0709709a125da071u, 42},
+    {0x0b424dc35095cd81u, 46}, {0x0480ebe7b9d58567u, 48},
+    {0x0734aca5f6226f0bu, 52}, {0x0b877aa3236a4b45u, 56},
+    {0x09392ee8e921d5d1u, 59},
+};
+
 // entry P: 10^(18-P), the fixed style's native magnitudes lie below it
 NCV_HIDDEN extern const double fixed_limits[7] = {
     0x1.bc16d674ec800p+59, 0x1.6345785d8a000p+56,

@@ -56,6 +56,16 @@ NCV_ALWAYS_INLINE uint64_t round_in_current_direction(uint64_t h, double m, bool
   return h + ((bit_cast<uint64_t>(sum) & f64::fraction_mask) - 4 - parity);
 }
 
+// floor(x / 10^j) for x < 2^60 and 0 <= j <= 18, by one multiplication in place of a
+// division instruction whose divisor changes from value to value ("%.3f" 0.63 -> 0.60 x
+// to_chars, bench/float_bench.cpp). Exact by the bound of ten_reciprocals (checked by
+// its generator; the quotients at the bound's edges for every j by test,
+// float_format_layout_test).
+NCV_ALWAYS_INLINE uint64_t divide_by_ten_to(uint64_t x, int32_t j) {
+  const double_family::ten_reciprocal& r = double_family::ten_reciprocals[j];
+  return core::full_product(x << 4, r.multiplier).hi >> r.shift;
+}
+
 struct cut_significand {
   uint64_t h;  // the digits kept
   double m;    // the class of the discarded part, in units of h's last digit
@@ -66,13 +76,15 @@ struct cut_significand {
 // above 0.5 (0.75, or hint * 0.1 + 0.5 just over a half) beyond it. The common classes
 // are a select, not a branch: for random digits g > half is a coin toss.
 //
-// PerValue: n changes from value to value (the fixed style), where one division
-// instruction beats the constant divisions' jump table, whose target is then
-// mispredicted: 1.2x to 1.3x on the "%.3f" and "%.2f prices" sets, bench/float_bench.cpp.
-template <bool PerValue>
+// PerValue: n changes from value to value (the fixed style), where one division beats
+// the constant divisions' jump table, whose target is then mispredicted: 1.2x to 1.3x
+// on the "%.3f" and "%.2f prices" sets, bench/float_bench.cpp. Reciprocal: that division
+// by a multiplication (q < 10^18 lies in divide_by_ten_to's range); the float's fixed
+// style keeps the division instruction, the road its exhaustive test covers.
+template <bool PerValue, bool Reciprocal = true>
 NCV_ALWAYS_INLINE cut_significand cut(uint64_t q, double hint, int32_t n) {
   uint64_t unit = double_family::tens[n];
-  uint64_t h = PerValue ? q / unit : drop_digits<18>(q, n);
+  uint64_t h = !PerValue ? drop_digits<18>(q, n) : Reciprocal ? divide_by_ten_to(q, 18 - n) : q / unit;
   uint64_t g = q - h * unit;
   uint64_t half = 5 * double_family::tens[n + 1];  // 0 for n = 18
   // 0.25 or 0.75 by their patterns, which differ by 0x18 << 48
@@ -97,10 +109,10 @@ struct rounded_decimal {
 // and, below 18 digits, the count (the fixed style shows the new digit; the other
 // styles read only their n digits, the new one and zeros); at 18 digits the result
 // becomes 10^17.
-template <bool PerValue = false>
+template <bool PerValue = false, bool Reciprocal = true>
 NCV_ALWAYS_INLINE rounded_decimal round_to_digits(uint64_t q, int32_t k, double hint, int32_t n,
                                                   bool negative) {
-  cut_significand c = cut<PerValue>(q, hint, n);
+  cut_significand c = cut<PerValue, Reciprocal>(q, hint, n);
   uint64_t h = round_in_current_direction(c.h, c.m, negative);
   if (__builtin_expect(h == double_family::tens[18 - n], 0)) {
     if (n == 18) return {double_family::tens[1], 18, k + 1};
@@ -253,47 +265,81 @@ NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32
   return double_exponential_short<D>(buf, cap, precision, value);
 }
 
-// Fixed layout of h with count = x + p + 1 digits, 0 <= x <= 7, 0 <= p <= 6: put_fixed's
-// text, built in registers. The integer part h / 10^p has x + 1 digits (zero-padded) and
-// the decimals h mod 10^p p digits (zero-padded), so their digits are c[0 .. x] and
-// c[x + 1 .. x + p] of h's digits, the bytes put_fixed reads. The text and its zero
-// byte, n = x + p + 3 bytes (x + 2 for p = 0; at most 16), lie in two words lo and hi
-// and leave in two overlapping stores of n's size class, exactly bytes 0 .. n - 1
-// (checked against put_fixed at every x and p by test). It spares the digit words' round
-// trip through the frame and the reads at a varying offset.
-NCV_ALWAYS_INLINE int32_t put_fixed_split(char* out, uint64_t h, int32_t x, int32_t p) {
-  uint64_t whole = drop_digits<6>(h, 6 - p);  // h / 10^p, below 10^(x+1) <= 10^8
-  uint64_t part = h - whole * double_family::tens[18 - p];  // tens[18 - p] = 10^p
-  sixteen both = sixteen_digits(uint32_t(whole), uint32_t(part));
-  int32_t lead = 8 * (7 - x);  // 0 .. 56
-  uint64_t integer = (both.lo | ascii_zeros) >> lead;  // x + 1 characters, then zero bytes
-  int32_t skip = (8 * (8 - p)) & 63;  // p = 0 gives 0: the tail is then 0 below
-  uint64_t decimals = (both.hi | ascii_zeros) >> skip;  // p characters
-  uint64_t tail = p > 0 ? uint64_t('.') | decimals << 8 : 0;  // p + 1 <= 7 bytes, then zero bytes
-  int32_t s = 8 * (x + 1);  // 8 .. 64
-  uint64_t lo = integer | (tail << 1) << (s - 1);
-  uint64_t hi = tail >> (64 - s);
-  int32_t len = x + 1 + (p > 0 ? p + 1 : 0);
-  int32_t n = len + 1;
-  if (n > 8) {
-    int32_t u = 8 * (n - 8);  // 8 .. 64
-    store8(out, lo);
-    store8(out + n - 8, ((lo >> (u - 8)) >> 8) | hi << (64 - u));
-  } else if (n >= 4) {
-    store4(out, lo);
-    store4(out + n - 4, lo >> (8 * (n - 4)));
+// The fixed text of r < 10^14 in units of 10^-p, 0 <= p <= 6: its integer part of D
+// digits (1 <= D <= 14 - p; "0" below 1), then for p > 0 the point and p decimals, and
+// the zero byte: N = D + p + 2 bytes (D + 1 for p = 0), 2 <= N <= 16. One road for
+// every integer-part length, "0" included: the length is a coin toss on the "%.3f" set.
+//
+// r's 16 digits with leading zeros (the first two are zeros) come from one
+// sixteen_digits, below 10^8 from one eight_digits after eight zeros (prices 0.535 ->
+// 0.485, "%.3f" 0.60 -> 0.565 x to_chars, bench/float_bench.cpp; two eight_digits in
+// place of the sixteen: 0.58 on "%.3f"). The text stands right-aligned in a 16-byte
+// word y (lo bytes 0 .. 7, hi bytes 8 .. 15), its zero byte at byte 15: the decimals
+// (the last p digits) one byte down, the point before them, the integer digits two
+// bytes down (one for p = 0). The text is bytes 16 - N .. 15 of y: its first 8 bytes
+// (y shifted down by 16 - N bytes) go to 0 and its last 8 (hi) to N - 8, or for N < 8
+// the first and last 4, for N < 4 the first and last 2: exactly bytes 0 .. N - 1
+// (checked against put_fixed at every D and p by test). Stores selected by address in
+// place of the size classes' branches measured slower (prices 0.535 -> 0.57 x to_chars).
+NCV_ALWAYS_INLINE int32_t put_fixed_right(char* out, uint64_t r, int32_t digits, int32_t p) {
+  uint64_t d0 = ascii_zeros, d1;
+  if (r < 100000000) {
+    d1 = eight_digits(uint32_t(r)) | ascii_zeros;
   } else {
-    store2(out, lo);
-    store2(out + n - 2, lo >> (8 * (n - 2)));
+    uint64_t high = r / 100000000;
+    sixteen both = sixteen_digits(uint32_t(high), uint32_t(r - high * 100000000));
+    d0 = both.lo | ascii_zeros;
+    d1 = both.hi | ascii_zeros;
   }
-  return len;
+  uint64_t lo, hi;
+  if (p > 0) {
+    uint64_t decimal_bytes = ~uint64_t(0) << (8 * (8 - p));  // the last p digits, in d1
+    uint64_t whole = d1 & ~decimal_bytes;
+    lo = (d0 >> 16) | (whole << 48);
+    hi = (whole >> 16) | ((d1 & decimal_bytes) >> 8) | uint64_t('.') << (8 * (6 - p));
+  } else {
+    lo = (d0 >> 8) | (d1 << 56);
+    hi = d1 >> 8;
+  }
+  int32_t n = digits + (p > 0 ? p + 2 : 1);
+  unsigned __int128 y = (unsigned __int128)hi << 64 | lo;
+  uint64_t head = uint64_t(y >> (8 * (16 - n)));
+  if (n >= 8) {
+    store8(out, head);
+    store8(out + n - 8, hi);
+  } else if (n >= 4) {
+    store4(out, head);
+    store4(out + n - 4, hi >> 32);
+  } else {
+    store2(out, head);
+    store2(out + n - 2, hi >> 48);
+  }
+  return n - 1;
 }
 
 // The fixed text of a finite nonzero magnitude below the native limit at precision p.
-// Below 10^-(p+1) (n < 0 below) the value is less than a tenth of the last decimal
-// place and prints as zero or as one unit of that place, decided by the one rounding
-// step with m = 0.25; such magnitudes skip the core: the table of the smallest doubles
-// above 10^-(p+1) sends them here by one comparison of patterns.
+// Below 10^-(p+1) (n < 0 below) the value is less than a tenth of the last decimal place
+// and prints as zero or as one unit of that place, decided by the one rounding step with
+// m = 0.25; such magnitudes skip the core: the table of the smallest doubles above
+// 10^-(p+1) sends them here by one comparison of patterns.
+//
+// Split false, the float's fixed style: the cut by the division instruction and
+// put_fixed's layout, the road its exhaustive test covers. Split true, the double's
+// names: the same text for every value, precision and rounding direction, by these
+// obligations (all of them together: the oracle tests in all four directions and the
+// differential test against glibc, float_format_double_fixed_test and its long twin):
+//   1. The cut by divide_by_ten_to equals the division: q < 10^18 < 2^60 lies in its
+//      range (ten_reciprocals' generator, FloatLayout.ReciprocalDivisionByPowersOfTen),
+//      so h, the class of the discarded part, the rounded value h' and its exponent x
+//      are round_to_digits' as before.
+//   2. h' < 10^18 in the native range: the largest double below 10^(18-p) lies at least
+//      10^(18-p) / 2^53 > 100 * 10^-p under it, so even rounded up it stays below
+//      10^(18-p) - 10^-p (the limits' neighbours in the differential test). The integer
+//      part of the rounded value has max(x + 1, 1) digits: x < 0 for h' = 0 and for a
+//      value that rounded to one unit of the last place.
+//   3. h' < 10^14: put_fixed_right writes put_fixed's text for every integer-part length
+//      and precision (FloatLayout.RightAlignedFixedTextIsPutFixedText); above, put_fixed
+//      on h''s x + p + 1 digits, the text of the road before.
 template <bool Split>
 NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, bool negative) {
   if (magnitude < bit_cast<uint64_t>(double_family::fixed_tiny[p])) {
@@ -305,10 +351,14 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
   double hint;
   uint64_t q = core::binary64_to_decimal(magnitude, &k, &hint);
   int32_t n = k + p + 1;  // digits down to 10^-p: 0 <= n <= 18 from the tiny bound to the limit
-  rounded_decimal r = round_to_digits<true>(q, k, hint, n, negative);
-  if (r.h == 0) return put_fixed_zero(out, p);
-  if (Split && r.x >= 0 && r.x <= 7 && r.count == r.x + p + 1) return put_fixed_split(out, r.h, r.x, p);
-  return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
+  rounded_decimal r = round_to_digits<true, Split>(q, k, hint, n, negative);
+  if (!Split) {
+    if (r.h == 0) return put_fixed_zero(out, p);
+    return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
+  }
+  if (__builtin_expect(r.h >= double_family::tens[4], 0))  // 10^14
+    return put_fixed(out, digits_of<18>(r.h, r.x + p + 1), r.x, p);
+  return put_fixed_right(out, r.h, r.x >= 0 ? r.x + 1 : 1, p);
 }
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and
@@ -317,9 +367,8 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
 // doubles order like their patterns, and every NaN and infinity pattern lies above the
 // limits.
 //
-// Split: integer parts of up to 8 digits through put_fixed_split, the double's names;
-// the float's fixed style (its widened value) keeps put_fixed alone, the layout its
-// exhaustive test covers.
+// Split: the double's names, through the road of fixed_text<true>; the float's fixed
+// style (its widened value) keeps put_fixed's.
 template <discipline D, bool Split = false>
 int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double value) {
   int32_t p = precision < 0 ? 6 : precision;

@@ -105,28 +105,63 @@ TEST(FloatLayout, DigitStringsOfEveryCountAndEveryCut) {
   EXPECT_EQ(chars(ncv::digits_of<18>(0, 1), 0, 1), "0");
 }
 
-// The register-built fixed text against put_fixed, the layout it stands in for, at every
-// integer-part length and precision it takes: the same bytes and length, and not one byte
-// written past the zero byte (or before the text).
-TEST(FloatLayout, SplitFixedTextIsPutFixedText) {
+// The right-aligned fixed text against put_fixed, the layout it stands in for, at every
+// integer-part length and precision it takes (integer parts of 1 to 14 - p digits, "0"
+// included): the same bytes and length, and not one byte written past the zero byte (or
+// before the text). The edges of each length: its smallest and largest integer part, the
+// decimals 0 and 10^p - 1.
+TEST(FloatLayout, RightAlignedFixedTextIsPutFixedText) {
   test::rng r(7);
   for (int32_t p = 0; p <= 6; ++p) {
-    for (int32_t x = 0; x <= 7; ++x) {
-      int32_t count = x + p + 1;
-      uint64_t low = 1, unit = 1;
-      for (int i = 1; i < count; ++i) low *= 10;
-      for (int i = 0; i < p; ++i) unit *= 10;
-      std::vector<uint64_t> values = {low, low * 10 - 1, low + 1, low + unit - 1, low * 10 - unit, low * 5 + unit / 2};
-      for (int i = 0; i < 500; ++i) values.push_back(low + r.bits() % (low * 9));
-      for (uint64_t h : values) {
-        char want[48], got[48];
-        memset(want, 'x', sizeof want);
-        memset(got, 'x', sizeof got);
-        int32_t want_len = ncv::put_fixed(want + 8, ncv::digits_of<18>(h, count), x, p);
-        int32_t got_len = ncv::put_fixed_split(got + 8, h, x, p);
-        ASSERT_EQ(got_len, want_len) << h << " x " << x << " p " << p;
-        ASSERT_EQ(std::string(got, sizeof got), std::string(want, sizeof want)) << h << " x " << x << " p " << p;
-      }
+    uint64_t unit = 1;
+    for (int i = 0; i < p; ++i) unit *= 10;
+    for (int32_t digits = 1; digits + p <= 14; ++digits) {  // below 10^14 in all
+      uint64_t low = 1;
+      for (int i = 1; i < digits; ++i) low *= 10;
+      std::vector<uint64_t> integers = {digits == 1 ? 0 : low, low * 10 - 1, low + 1, low * 5};
+      for (int i = 0; i < 300; ++i) integers.push_back(low + r.bits() % (low * 9));
+      for (uint64_t integer : integers)
+        for (uint64_t decimals : {uint64_t(0), unit - 1, r.bits() % unit, unit / 2}) {
+          uint64_t rounded = integer * unit + decimals;  // the value in units of 10^-p
+          int32_t x = integer == 0 ? -1 : digits - 1;    // the exponent of its first digit
+          int32_t count = integer == 0 ? 1 : x + p + 1;
+          if (integer == 0) {
+            x = -p;  // put_fixed reads x + p + 1 digits of the decimals
+            uint64_t d = decimals;
+            while (d >= 10) d /= 10, ++x;
+            if (decimals == 0) x = -p - 1;  // rounded to zero: only zeros follow the point
+            count = decimals == 0 ? 1 : x + p + 1;
+          }
+          char want[48], got[48];
+          memset(want, 'x', sizeof want);
+          memset(got, 'x', sizeof got);
+          int32_t want_len = ncv::put_fixed(want + 8, ncv::digits_of<18>(rounded, count), x, p);
+          int32_t got_len = ncv::put_fixed_right(got + 8, rounded, digits, p);
+          ASSERT_EQ(got_len, want_len) << integer << "." << decimals << " p " << p;
+          ASSERT_EQ(std::string(got, sizeof got), std::string(want, sizeof want))
+              << integer << "." << decimals << " p " << p;
+        }
+    }
+  }
+}
+
+// divide_by_ten_to against the division, for every power it takes: the multiples of 10^j
+// and their neighbours at both ends of its range x < 2^60, and random x of every length.
+TEST(FloatLayout, ReciprocalDivisionByPowersOfTen) {
+  test::rng r(29);
+  const uint64_t top = (uint64_t(1) << 60) - 1;
+  for (int32_t j = 0; j <= 18; ++j) {
+    uint64_t d = 1;
+    for (int i = 0; i < j; ++i) d *= 10;
+    std::vector<uint64_t> xs = {0, 1, d - 1, d, d + 1, top, top - top % d, top - top % d - 1,
+                                uint64_t(1000000000000000000) - 1, uint64_t(1000000000000000000)};
+    for (uint64_t m = 1; m <= 64; ++m)
+      for (uint64_t base : {m * d, top / d / m * d * m, r.range(0, top / d) * d})
+        for (uint64_t x : {base - 1, base, base + 1}) xs.push_back(x);
+    for (int i = 0; i < 20000; ++i) xs.push_back(r.bits() >> r.range(4, 63));
+    for (uint64_t x : xs) {
+      if (x > top) continue;
+      ASSERT_EQ(ncv::divide_by_ten_to(x, j), x / d) << x << " / 10^" << j;
     }
   }
 }
