@@ -117,58 +117,141 @@ template <class Layout>
 inline constexpr typename Layout::bits_type precision_power =
     typename Layout::bits_type(Layout::bias + Layout::fraction_bits + 1) << Layout::fraction_bits;
 
+// The fixed text of the positive finite nonzero value `magnitude` whose shortest digits
+// d (n up to the last nonzero one) have their first digit at 10^x, and its zero byte;
+// returns its length.
+template <class Layout>
+NCV_ALWAYS_INLINE int32_t put_fixed_shortest(char* out, typename Layout::bits_type magnitude, const digit_chars& d,
+                                             int32_t n, int32_t x) {
+  int32_t len;
+  if (x < 0) {
+    store2(out, uint64_t('0') | uint64_t('.') << 8);
+    put_zeros(out + 2, -x - 1);
+    put_chars(out + 1 - x, d, 0, n);
+    len = n + 1 - x;
+  } else if (n > x + 1) {  // a point among the digits
+    put_chars(out, d, 0, x + 1);
+    out[x + 1] = '.';
+    put_chars(out + x + 2, d, x + 1, n - x - 1);
+    len = n + 1;
+  } else if (magnitude < precision_power<Layout>) {
+    // below 2^p the integer road's digits are the value's own (obligation 5; no other
+    // value below 2^p has a shortest text without a point)
+    put_chars(out, d, 0, x + 1);
+    len = x + 1;
+  } else {
+    uint32_t field = Layout::field(magnitude);
+    uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
+    int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
+    put_integer(out, c, q, x + 1);
+    len = x + 1;
+  }
+  out[len] = '\0';
+  return len;
+}
+
+// Fixed is no longer than exponential exactly for -3 - p <= x <= n + p + 3, p = 1 when
+// there is a point after the first digit (n > 1): below 0 the fixed text has 1 - x
+// bytes before the digits against p + 4 of point and exponent; from 0 on it is n + 1
+// bytes with a point among the digits (never longer), else the x + 1 of the integer
+// against n + p + 4 (an exponent of 100 or more is never reached). One comparison: the
+// layout is decided before any branch on x, which random values would mispredict
+// (exponential for most of them, fixed for most values people print).
+NCV_ALWAYS_INLINE bool fixed_is_shorter(int32_t n, int32_t x) {
+  int32_t p = int32_t(n > 1);
+  return uint32_t(x + 3 + p) <= uint32_t(n + 2 * p + 6);
+}
+
 // The text of the positive finite nonzero value `magnitude` with the shortest decimal
 // dec, and its zero byte; returns its length.
 template <class Layout>
 NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude, decimal dec) {
   using F = format_traits<Layout>;
   shortest_digits sd = digits_and_counts<F::max_digits>(dec.digits);
-  const digit_chars& d = sd.d;
-  int32_t n = sd.n;
   int32_t x = dec.exponent + sd.count - 1;  // the exponent of the first digit
-  // Fixed is no longer than exponential exactly for -3 - p <= x <= n + p + 3, p = 1
-  // when there is a point after the first digit (n > 1): below 0 the fixed text has
-  // 1 - x bytes before the digits against p + 4 of point and exponent; from 0 on it
-  // is n + 1 bytes with a point among the digits (never longer), else the x + 1 of the
-  // integer against n + p + 4 (an exponent of 100 or more is never reached). One
-  // comparison: the layout is decided before any branch on x, which random values
-  // would mispredict (exponential for most of them, fixed for most values people
-  // print).
-  int32_t p = int32_t(n > 1);
-  if (uint32_t(x + 3 + p) <= uint32_t(n + 2 * p + 6)) {
-    int32_t len;
-    if (x < 0) {
-      store2(out, uint64_t('0') | uint64_t('.') << 8);
-      put_zeros(out + 2, -x - 1);
-      put_chars(out + 1 - x, d, 0, n);
-      len = n + 1 - x;
-    } else if (n > x + 1) {  // a point among the digits
-      put_chars(out, d, 0, x + 1);
-      out[x + 1] = '.';
-      put_chars(out + x + 2, d, x + 1, n - x - 1);
-      len = n + 1;
-    } else if (magnitude < precision_power<Layout>) {
-      // below 2^p the integer road's digits are the value's own (obligation 5; no other
-      // value below 2^p has a shortest text without a point)
-      put_chars(out, d, 0, x + 1);
-      len = x + 1;
-    } else {
-      uint32_t field = Layout::field(magnitude);
-      uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
-      int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
-      put_integer(out, c, q, x + 1);
-      len = x + 1;
-    }
-    out[len] = '\0';
-    return len;
-  }
-  return put_exponential<true>(out, d, n - 1, x);  // a float's exponent too: |x| <= 45
+  if (fixed_is_shorter(sd.n, x)) return put_fixed_shortest<Layout>(out, magnitude, sd.d, sd.n, x);
+  return put_exponential<true>(out, sd.d, sd.n - 1, x);  // a float's exponent too: |x| <= 45
+}
+
+// A double's s of 16 or 17 digits (every normal double's, 10^15 <= s < 10^17) as its
+// first digit and the 16 after it, s * 10 standing for a 16-digit s (its 17th digit a
+// zero, which n leaves out): the same code for both counts, with no shift of the
+// digits (a 16-digit s needs one 128-bit shift by a byte to be aligned after the first
+// digit in digits_and_counts) and with the decimals of the exponential layout in
+// place for two word stores.
+struct seventeen {
+  uint64_t top;      // the first digit, 1 to 9
+  uint64_t lo, hi;   // digits 2 to 9 and 10 to 17 as byte values, the earliest lowest
+  int32_t count, n;  // s's digit count, and the count up to its last nonzero digit
+};
+
+NCV_ALWAYS_INLINE seventeen seventeen_digits(uint64_t s) {
+  seventeen r;
+  bool full = s >= 10000000000000000;
+  uint64_t t = full ? s : s * 10;
+  r.count = 16 + int32_t(full);
+  r.top = t / 10000000000000000;
+  uint64_t rest = t - r.top * 10000000000000000;
+  uint64_t high = rest / 100000000;
+  sixteen both = sixteen_digits(uint32_t(high), uint32_t(rest - high * 100000000));
+  r.lo = both.lo;
+  r.hi = both.hi;
+  r.n = r.hi != 0 ? 17 - __builtin_clzll(r.hi) / 8 : r.lo != 0 ? 9 - __builtin_clzll(r.lo) / 8 : 1;
+  return r;
+}
+
+// The digit characters of a seventeen, for the fixed layout.
+NCV_ALWAYS_INLINE digit_chars chars_of(const seventeen& f) {
+  digit_chars d;
+  d.raw[0] = f.top | f.lo << 8;
+  d.raw[1] = f.lo >> 56 | f.hi << 8;
+  d.raw[2] = f.hi >> 56;
+  d.w[0] = d.raw[0] | ascii_zeros;
+  d.w[1] = d.raw[1] | ascii_zeros;
+  d.w[2] = d.raw[2] | ascii_zeros;
+  d.w[3] = 0;
+  return d;
+}
+
+// The exponential text of f's n digits, the first at 10^x, and its zero byte. The
+// decimals go in stores of 2 or 8 bytes, which write at most 6 bytes past them: those
+// lie in the exponent's text and its zero byte (at least 5 bytes, written after them)
+// for 1 decimal (one byte past it), 3 to 8 (up to five bytes), 9 (one) and 11 to 16
+// (up to five), and no store writes past 2 or 10 decimals.
+NCV_ALWAYS_INLINE int32_t put_exponential_seventeen(char* out, const seventeen& f, int32_t x) {
+  int32_t decimals = f.n - 1;
+  out[0] = char('0' + f.top);
+  if (decimals == 0) return 1 + put_double_exponent(out + 1, x);
+  out[1] = '.';
+  uint64_t lo = f.lo | ascii_zeros, hi = f.hi | ascii_zeros;
+  if (decimals >= 3)
+    store8(out + 2, lo);
+  else
+    store2(out + 2, lo);
+  if (decimals >= 11)
+    store8(out + 10, hi);
+  else if (decimals >= 9)
+    store2(out + 10, hi);
+  return 2 + decimals + put_double_exponent(out + 2 + decimals, x);
+}
+
+// The text of a positive finite nonzero double `magnitude` with the shortest decimal
+// dec of the core's scaled road, and its zero byte; returns its length.
+NCV_ALWAYS_INLINE int32_t put_scaled_double(char* out, uint64_t magnitude, decimal dec) {
+  // below 10^15: only the subnormals' shorter s
+  if (__builtin_expect(dec.digits < 1000000000000000, 0)) return put_shortest<binary64_layout>(out, magnitude, dec);
+  seventeen f = seventeen_digits(dec.digits);
+  int32_t x = dec.exponent + f.count - 1;  // the exponent of the first digit
+  if (fixed_is_shorter(f.n, x)) return put_fixed_shortest<binary64_layout>(out, magnitude, chars_of(f), f.n, x);
+  return put_exponential_seventeen(out, f, x);
 }
 
 // The text of a value that is not an integer below 2^p (integer_value), after the
 // sign's negative bytes at out; returns the sign's and the text's length.
 template <class Layout>
 NCV_ALWAYS_INLINE int32_t put_scaled(char* out, typename Layout::bits_type magnitude, int32_t negative) {
+  if constexpr (sizeof(typename Layout::bits_type) == 8)
+    return negative + put_scaled_double(out + negative, magnitude, scaled_decimal<Layout>(magnitude));
   return negative + put_shortest<Layout>(out + negative, magnitude, scaled_decimal<Layout>(magnitude));
 }
 
