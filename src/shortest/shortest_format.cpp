@@ -140,6 +140,7 @@ NCV_ALWAYS_INLINE int32_t put_fixed_shortest(char* out, typename Layout::bits_ty
     put_chars(out, d, 0, x + 1);
     len = x + 1;
   } else {
+    __asm__("" : "+r"(magnitude));  // recomputed here: nothing of the core stays live for this rare road
     uint32_t field = Layout::field(magnitude);
     uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
     int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
