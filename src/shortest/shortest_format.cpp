@@ -193,11 +193,19 @@ NCV_ALWAYS_INLINE seventeen seventeen_digits(uint64_t s) {
   r.count = 16 + int32_t(full);
   r.top = t / 10000000000000000;
   uint64_t rest = t - r.top * 10000000000000000;
-  uint64_t high = rest / 100000000;
-  sixteen both = sixteen_digits(uint32_t(high), uint32_t(rest - high * 100000000));
+  uint64_t high = rest / 100000000, low = rest - high * 100000000;
+  if (low == 0) {
+    // at most 9 significant digits (prices, measures: the shortest digits of most values
+    // people print): the last 8 are zeros, and one 8-digit word holds the others
+    r.lo = eight_digits(uint32_t(high));
+    r.hi = 0;
+    r.n = r.lo != 0 ? 9 - __builtin_clzll(r.lo) / 8 : 1;
+    return r;
+  }
+  sixteen both = sixteen_digits(uint32_t(high), uint32_t(low));
   r.lo = both.lo;
   r.hi = both.hi;
-  r.n = r.hi != 0 ? 17 - __builtin_clzll(r.hi) / 8 : r.lo != 0 ? 9 - __builtin_clzll(r.lo) / 8 : 1;
+  r.n = 17 - __builtin_clzll(r.hi) / 8;  // hi != 0: low != 0 is in it
   return r;
 }
 
