@@ -7,20 +7,19 @@
 // their signs; zero as "0" or "-0".
 //
 // The layout's obligations (the core's are in shortest_core.h), and where each is met:
-//  L1. A double's scaled road splits s into its first digit and the 16 after it
-//      (seventeen_digits) only for 10^15 <= s, and s < 10 2^53 < 10^17 for every
-//      double (c < 2^53, 2^q / 10^k < 10), so t (s, or 10 s for 16 digits) has exactly
-//      17 digits and the digit string, up to its last nonzero digit n, is s's: the
-//      appended digit is a zero, as are the 8 digits the short road (low == 0) leaves
-//      out. A smaller s (some subnormals) takes digits_and_counts as before. Met by the
+//  L1. A double's scaled road lays s out as a field of 17 digits (seventeen_digits)
+//      only for 10^15 <= s, and s < 10 2^53 < 10^17 for every double (c < 2^53,
+//      2^q / 10^k < 10), so t (s, or 10 s for 16 digits) has exactly 17 digits and the
+//      digit string, up to its last nonzero digit n, is s's: the appended digit is a
+//      zero. A smaller s (some subnormals) takes digits_and_counts. Met by the
 //      comparisons with std::to_chars in tests/shortest: random bit patterns (16 and 17
 //      digits), every digit count n from 1 to 17 at every first-digit exponent from
 //      -6 to 24 (LayoutBoundaries), prices and measures, every power of two and ten
 //      and their neighbours, and the long sweeps.
 //  L2. No store writes a byte after the zero byte, and each byte a store writes past
 //      its own digits is written again later by the text's next piece (the exponent and
-//      its zero byte): the argument at put_exponential_seventeen; met by the check in
-//      every comparison that all bytes after the zero byte keep their contents
+//      its zero byte; put_exponential's argument); met by the check in every
+//      comparison that all bytes after the zero byte keep their contents
 //      (shortest_mismatch) and by the guard-page test of every capacity.
 #include "common/list.h"
 #include "float_format/binary_to_decimal.h"
@@ -192,74 +191,31 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
 }
 
 // A double's s of 16 or 17 digits (every normal double's: 2^52 <= s < 10 2^53, L1) as
-// its first digit and the 16 after it, s * 10 standing for a 16-digit s (its 17th digit
-// a zero, which n leaves out): the same code for both counts, with no shift of the
-// digits (a 16-digit s needs one 128-bit shift by a byte to be aligned after the first
-// digit in digits_and_counts) and with the decimals of the exponential layout in
-// place for two word stores (random doubles: 316 to 293 instructions a call,
-// callgrind).
-struct seventeen {
-  uint64_t top;      // the first digit, 1 to 9
-  uint64_t lo, hi;   // digits 2 to 9 and 10 to 17 as byte values, the earliest lowest
-  int32_t count, n;  // s's digit count, and the count up to its last nonzero digit
-};
-
-NCV_ALWAYS_INLINE seventeen seventeen_digits(uint64_t s) {
-  seventeen r;
+// a field of 17 digits, s * 10 standing for a 16-digit s (its 17th digit a zero, which
+// n leaves out): the same code for both counts, with no shift of the digits (a 16-digit
+// s needs one 128-bit shift by a byte to be aligned at the field's start in
+// digits_and_counts; random doubles 316 to 305 instructions a call, callgrind, and 1.47
+// to 1.41 of dragonbox's time, bench/). A split into the first digit and the 16 after
+// it (no shifts for the exponential layout, 288 instructions) was faster on random
+// doubles but slower where the fixed layout needs the field (1e-10 to 1e10: 1.69 to
+// 1.81 of dragonbox's time).
+NCV_ALWAYS_INLINE shortest_digits seventeen_digits(uint64_t s) {
+  shortest_digits r;
   bool full = s >= 10000000000000000;
   uint64_t t = full ? s : s * 10;
+  uint64_t h = t / 10, high = h / 100000000;
+  sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - 100000000 * high));
+  uint64_t last = t - 10 * h;  // the 17th digit
+  r.n = last != 0 ? 17 : both.hi != 0 ? 16 - __builtin_clzll(both.hi) / 8 : 8 - __builtin_clzll(both.lo) / 8;
   r.count = 16 + int32_t(full);
-  r.top = t / 10000000000000000;
-  uint64_t rest = t - r.top * 10000000000000000;
-  uint64_t high = rest / 100000000, low = rest - high * 100000000;
-  if (low == 0) {
-    // at most 9 significant digits (prices, measures: the shortest digits of most values
-    // people print): the last 8 are zeros, and one 8-digit word holds the others
-    r.lo = eight_digits(uint32_t(high));
-    r.hi = 0;
-    r.n = r.lo != 0 ? 9 - __builtin_clzll(r.lo) / 8 : 1;
-    return r;
-  }
-  sixteen both = sixteen_digits(uint32_t(high), uint32_t(low));
-  r.lo = both.lo;
-  r.hi = both.hi;
-  r.n = 17 - __builtin_clzll(r.hi) / 8;  // hi != 0: low != 0 is in it
+  r.d.raw[0] = both.lo;
+  r.d.raw[1] = both.hi;
+  r.d.raw[2] = last;
+  r.d.w[0] = both.lo | ascii_zeros;
+  r.d.w[1] = both.hi | ascii_zeros;
+  r.d.w[2] = last | ascii_zeros;
+  r.d.w[3] = 0;
   return r;
-}
-
-// The digit characters of a seventeen, for the fixed layout.
-NCV_ALWAYS_INLINE digit_chars chars_of(const seventeen& f) {
-  digit_chars d;
-  d.raw[0] = f.top | f.lo << 8;
-  d.raw[1] = f.lo >> 56 | f.hi << 8;
-  d.raw[2] = f.hi >> 56;
-  d.w[0] = d.raw[0] | ascii_zeros;
-  d.w[1] = d.raw[1] | ascii_zeros;
-  d.w[2] = d.raw[2] | ascii_zeros;
-  d.w[3] = 0;
-  return d;
-}
-
-// The exponential text of f's n digits, the first at 10^x, and its zero byte. The
-// decimals go in stores of 2 or 8 bytes, which write at most 6 bytes past them: those
-// lie in the exponent's text and its zero byte (at least 5 bytes, written after them)
-// for 1 decimal (one byte past it), 3 to 8 (up to five bytes), 9 (one) and 11 to 16
-// (up to five), and no store writes past 2 or 10 decimals.
-NCV_ALWAYS_INLINE int32_t put_exponential_seventeen(char* out, const seventeen& f, int32_t x) {
-  int32_t decimals = f.n - 1;
-  out[0] = char('0' + f.top);
-  if (decimals == 0) return 1 + put_double_exponent(out + 1, x);
-  out[1] = '.';
-  uint64_t lo = f.lo | ascii_zeros, hi = f.hi | ascii_zeros;
-  if (decimals >= 3)
-    store8(out + 2, lo);
-  else
-    store2(out + 2, lo);
-  if (decimals >= 11)
-    store8(out + 10, hi);
-  else if (decimals >= 9)
-    store2(out + 10, hi);
-  return 2 + decimals + put_double_exponent(out + 2 + decimals, x);
 }
 
 // The text of a positive finite nonzero double `magnitude` with the shortest decimal
@@ -267,10 +223,10 @@ NCV_ALWAYS_INLINE int32_t put_exponential_seventeen(char* out, const seventeen& 
 NCV_ALWAYS_INLINE int32_t put_scaled_double(char* out, uint64_t magnitude, decimal dec) {
   // below 10^15: only some subnormals' shorter s (L1)
   if (__builtin_expect(dec.digits < 1000000000000000, 0)) return put_shortest<binary64_layout>(out, magnitude, dec);
-  seventeen f = seventeen_digits(dec.digits);
-  int32_t x = dec.exponent + f.count - 1;  // the exponent of the first digit
-  if (fixed_is_shorter(f.n, x)) return put_fixed_shortest<binary64_layout>(out, magnitude, chars_of(f), f.n, x);
-  return put_exponential_seventeen(out, f, x);
+  shortest_digits sd = seventeen_digits(dec.digits);
+  int32_t x = dec.exponent + sd.count - 1;  // the exponent of the first digit
+  if (fixed_is_shorter(sd.n, x)) return put_fixed_shortest<binary64_layout>(out, magnitude, sd.d, sd.n, x);
+  return put_exponential<true>(out, sd.d, sd.n - 1, x);
 }
 
 // The text of a value that is not an integer below 2^p (integer_value), after the
