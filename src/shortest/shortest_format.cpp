@@ -7,8 +7,8 @@
 // their signs; zero as "0" or "-0".
 //
 // The layout's obligations (the core's are in shortest_core.h), and where each is met:
-//  L1. A double's scaled road lays s out as a field of 17 digits (seventeen_digits)
-//      only for 10^15 <= s, and s < 10 2^53 < 10^17 for every double (c < 2^53,
+//  L1. A double's scaled road lays s out as a field of 17 digits (seventeen_digits,
+//      split_first) only for 10^15 <= s, and s < 10 2^53 < 10^17 for every double (c < 2^53,
 //      2^q / 10^k < 10), so t (s, or 10 s for 16 digits) has exactly 17 digits and the
 //      digit string, up to its last nonzero digit n, is s's: the appended digit is a
 //      zero. A smaller s (some subnormals) takes digits_and_counts. Met by the
@@ -18,9 +18,13 @@
 //      and their neighbours, and the long sweeps.
 //  L2. No store writes a byte after the zero byte, and each byte a store writes past
 //      its own digits is written again later by the text's next piece (the exponent and
-//      its zero byte; put_exponential's argument); met by the check in every
-//      comparison that all bytes after the zero byte keep their contents
-//      (shortest_mismatch) and by the guard-page test of every capacity.
+//      its zero byte: the arguments at put_exponential and put_exponential_split); met
+//      by the check in every comparison that all bytes after the zero byte keep their
+//      contents (shortest_mismatch) and by the guard-page test of every capacity.
+//  L3. A double's layout is exponential, whatever its n <= 17, when its first digit's
+//      exponent x is below -4 or above 21: fixed_is_shorter needs x + 3 + p >= 0 with
+//      p <= 1, and x + 3 + p <= n + 2p + 6, i.e. x <= n + p + 3 <= 21. Met by the same
+//      comparisons (LayoutBoundaries: x from -6 to 24 at every n; every n at every x).
 #include "common/list.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
@@ -218,13 +222,69 @@ NCV_ALWAYS_INLINE shortest_digits seventeen_digits(uint64_t s) {
   return r;
 }
 
+// The same s as its first digit and the 16 after it, for the exponential layout: the
+// decimals then lie in place for whole-word stores, with no shift (random doubles: 305
+// to 288 instructions a call, callgrind). The fixed layout takes the field above: built
+// from this split, its shifts made 1e-10 to 1e10 slower (1.69 to 1.81 of dragonbox's
+// time, bench/).
+struct first_and_sixteen {
+  uint64_t top;     // the first digit, 1 to 9
+  uint64_t lo, hi;  // digits 2 to 9 and 10 to 17 as byte values, the earliest lowest
+  int32_t n;        // the count up to the last nonzero digit
+};
+
+NCV_ALWAYS_INLINE first_and_sixteen split_first(uint64_t s) {
+  first_and_sixteen r;
+  uint64_t t = s >= 10000000000000000 ? s : s * 10;
+  r.top = t / 10000000000000000;
+  uint64_t rest = t - r.top * 10000000000000000;
+  uint64_t high = rest / 100000000, low = rest - high * 100000000;
+  if (low == 0) {
+    // at most 9 significant digits: one 8-digit word holds those after the first
+    r.lo = eight_digits(uint32_t(high));
+    r.hi = 0;
+    r.n = r.lo != 0 ? 9 - __builtin_clzll(r.lo) / 8 : 1;
+    return r;
+  }
+  sixteen both = sixteen_digits(uint32_t(high), uint32_t(low));
+  r.lo = both.lo;
+  r.hi = both.hi;
+  r.n = 17 - __builtin_clzll(r.hi) / 8;  // hi != 0: low != 0 is in it
+  return r;
+}
+
+// The exponential text of f's digits, the first at 10^x, and its zero byte. The
+// decimals go in stores of 2 or 8 bytes, which write at most 6 bytes past them: those
+// lie in the exponent's text and its zero byte (at least 5 bytes, written after them)
+// for 1 decimal (one byte past it), 3 to 8 (up to five bytes), 9 (one) and 11 to 16
+// (up to five), and no store writes past 2 or 10 decimals (L2).
+NCV_ALWAYS_INLINE int32_t put_exponential_split(char* out, const first_and_sixteen& f, int32_t x) {
+  int32_t decimals = f.n - 1;
+  out[0] = char('0' + f.top);
+  if (decimals == 0) return 1 + put_double_exponent(out + 1, x);
+  out[1] = '.';
+  uint64_t lo = f.lo | ascii_zeros, hi = f.hi | ascii_zeros;
+  if (decimals >= 3)
+    store8(out + 2, lo);
+  else
+    store2(out + 2, lo);
+  if (decimals >= 11)
+    store8(out + 10, hi);
+  else if (decimals >= 9)
+    store2(out + 10, hi);
+  return 2 + decimals + put_double_exponent(out + 2 + decimals, x);
+}
+
 // The text of a positive finite nonzero double `magnitude` with the shortest decimal
 // dec of the core's scaled road, and its zero byte; returns its length.
 NCV_ALWAYS_INLINE int32_t put_scaled_double(char* out, uint64_t magnitude, decimal dec) {
   // below 10^15: only some subnormals' shorter s (L1)
   if (__builtin_expect(dec.digits < 1000000000000000, 0)) return put_shortest<binary64_layout>(out, magnitude, dec);
+  int32_t x = dec.exponent + 15 + int32_t(dec.digits >= 10000000000000000);  // the exponent of the first digit
+  // fixed_is_shorter holds for no n <= 17 below x = -4 or above x = 21 (L3): most random
+  // doubles, decided before their digits
+  if (uint32_t(x + 4) > 25) return put_exponential_split(out, split_first(dec.digits), x);
   shortest_digits sd = seventeen_digits(dec.digits);
-  int32_t x = dec.exponent + sd.count - 1;  // the exponent of the first digit
   if (fixed_is_shorter(sd.n, x)) return put_fixed_shortest<binary64_layout>(out, magnitude, sd.d, sd.n, x);
   return put_exponential<true>(out, sd.d, sd.n - 1, x);
 }
