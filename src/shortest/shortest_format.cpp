@@ -198,11 +198,8 @@ NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type mag
 // a field of 17 digits, s * 10 standing for a 16-digit s (its 17th digit a zero, which
 // n leaves out): the same code for both counts, with no shift of the digits (a 16-digit
 // s needs one 128-bit shift by a byte to be aligned at the field's start in
-// digits_and_counts; random doubles 316 to 305 instructions a call, callgrind, and 1.47
-// to 1.41 of dragonbox's time, bench/). A split into the first digit and the 16 after
-// it (no shifts for the exponential layout, 288 instructions) was faster on random
-// doubles but slower where the fixed layout needs the field (1e-10 to 1e10: 1.69 to
-// 1.81 of dragonbox's time).
+// digits_and_counts: random doubles 316 to 305 instructions a call, callgrind, and 1.47
+// to 1.41 of dragonbox's time, bench/). The values whose layout may be fixed take it.
 NCV_ALWAYS_INLINE shortest_digits seventeen_digits(uint64_t s) {
   shortest_digits r;
   bool full = s >= 10000000000000000;
@@ -224,9 +221,9 @@ NCV_ALWAYS_INLINE shortest_digits seventeen_digits(uint64_t s) {
 
 // The same s as its first digit and the 16 after it, for the exponential layout: the
 // decimals then lie in place for whole-word stores, with no shift (random doubles: 305
-// to 288 instructions a call, callgrind). The fixed layout takes the field above: built
-// from this split, its shifts made 1e-10 to 1e10 slower (1.69 to 1.81 of dragonbox's
-// time, bench/).
+// to 281 instructions a call, callgrind; 1.41 to 1.26 of dragonbox's time, bench/). The
+// fixed layout takes the field above: the field built from this split for it made 1e-10
+// to 1e10 slower (1.69 to 1.81 of dragonbox's time).
 struct first_and_sixteen {
   uint64_t top;     // the first digit, 1 to 9
   uint64_t lo, hi;  // digits 2 to 9 and 10 to 17 as byte values, the earliest lowest
