@@ -5,6 +5,26 @@
 // (fixed on a tie); an integral value in the fixed layout is written exactly, every
 // digit of the integer (not the shortest digits padded with zeros); "inf", "nan" with
 // their signs; zero as "0" or "-0".
+//
+// The layout's obligations (the core's are in shortest_core.h), and where each is met:
+//  L1. A double's scaled road lays s out as a field of 17 digits (seventeen_digits,
+//      split_first) only for 10^15 <= s, and s < 10 2^53 < 10^17 for every double (c < 2^53,
+//      2^q / 10^k < 10), so t (s, or 10 s for 16 digits) has exactly 17 digits and the
+//      digit string, up to its last nonzero digit n, is s's: the appended digit is a
+//      zero. A smaller s (some subnormals) takes digits_and_counts. Met by the
+//      comparisons with std::to_chars in tests/shortest: random bit patterns (16 and 17
+//      digits), every digit count n from 1 to 17 at every first-digit exponent from
+//      -6 to 24 (LayoutBoundaries), prices and measures, every power of two and ten
+//      and their neighbours, and the long sweeps.
+//  L2. No store writes a byte after the zero byte, and each byte a store writes past
+//      its own digits is written again later by the text's next piece (the exponent and
+//      its zero byte: the arguments at put_exponential and put_exponential_split); met
+//      by the check in every comparison that all bytes after the zero byte keep their
+//      contents (shortest_mismatch) and by the guard-page test of every capacity.
+//  L3. A double's layout is exponential, whatever its n <= 17, when its first digit's
+//      exponent x is below -4 or above 21: fixed_is_shorter needs x + 3 + p >= 0 with
+//      p <= 1, and x + 3 + p <= n + 2p + 6, i.e. x <= n + p + 3 <= 21. Met by the same
+//      comparisons (LayoutBoundaries: x from -6 to 24 at every n; every n at every x).
 #include "common/list.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
@@ -117,58 +137,161 @@ template <class Layout>
 inline constexpr typename Layout::bits_type precision_power =
     typename Layout::bits_type(Layout::bias + Layout::fraction_bits + 1) << Layout::fraction_bits;
 
+// The fixed text of the positive finite nonzero value `magnitude` whose shortest digits
+// d (n up to the last nonzero one) have their first digit at 10^x, and its zero byte;
+// returns its length.
+template <class Layout>
+NCV_ALWAYS_INLINE int32_t put_fixed_shortest(char* out, typename Layout::bits_type magnitude, const digit_chars& d,
+                                             int32_t n, int32_t x) {
+  int32_t len;
+  if (x < 0) {
+    store2(out, uint64_t('0') | uint64_t('.') << 8);
+    put_zeros(out + 2, -x - 1);
+    put_chars(out + 1 - x, d, 0, n);
+    len = n + 1 - x;
+  } else if (n > x + 1) {  // a point among the digits
+    put_chars(out, d, 0, x + 1);
+    out[x + 1] = '.';
+    put_chars(out + x + 2, d, x + 1, n - x - 1);
+    len = n + 1;
+  } else if (magnitude < precision_power<Layout>) {
+    // below 2^p the integer road's digits are the value's own (obligation 5; no other
+    // value below 2^p has a shortest text without a point)
+    put_chars(out, d, 0, x + 1);
+    len = x + 1;
+  } else {
+    __asm__("" : "+r"(magnitude));  // recomputed here: nothing of the core stays live for this rare road
+    uint32_t field = Layout::field(magnitude);
+    uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
+    int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
+    put_integer(out, c, q, x + 1);
+    len = x + 1;
+  }
+  out[len] = '\0';
+  return len;
+}
+
+// Fixed is no longer than exponential exactly for -3 - p <= x <= n + p + 3, p = 1 when
+// there is a point after the first digit (n > 1): below 0 the fixed text has 1 - x
+// bytes before the digits against p + 4 of point and exponent; from 0 on it is n + 1
+// bytes with a point among the digits (never longer), else the x + 1 of the integer
+// against n + p + 4 (an exponent of 100 or more is never reached). One comparison: the
+// layout is decided before any branch on x, which random values would mispredict
+// (exponential for most of them, fixed for most values people print).
+NCV_ALWAYS_INLINE bool fixed_is_shorter(int32_t n, int32_t x) {
+  int32_t p = int32_t(n > 1);
+  return uint32_t(x + 3 + p) <= uint32_t(n + 2 * p + 6);
+}
+
 // The text of the positive finite nonzero value `magnitude` with the shortest decimal
 // dec, and its zero byte; returns its length.
 template <class Layout>
 NCV_ALWAYS_INLINE int32_t put_shortest(char* out, typename Layout::bits_type magnitude, decimal dec) {
   using F = format_traits<Layout>;
   shortest_digits sd = digits_and_counts<F::max_digits>(dec.digits);
-  const digit_chars& d = sd.d;
-  int32_t n = sd.n;
   int32_t x = dec.exponent + sd.count - 1;  // the exponent of the first digit
-  // Fixed is no longer than exponential exactly for -3 - p <= x <= n + p + 3, p = 1
-  // when there is a point after the first digit (n > 1): below 0 the fixed text has
-  // 1 - x bytes before the digits against p + 4 of point and exponent; from 0 on it
-  // is n + 1 bytes with a point among the digits (never longer), else the x + 1 of the
-  // integer against n + p + 4 (an exponent of 100 or more is never reached). One
-  // comparison: the layout is decided before any branch on x, which random values
-  // would mispredict (exponential for most of them, fixed for most values people
-  // print).
-  int32_t p = int32_t(n > 1);
-  if (uint32_t(x + 3 + p) <= uint32_t(n + 2 * p + 6)) {
-    int32_t len;
-    if (x < 0) {
-      store2(out, uint64_t('0') | uint64_t('.') << 8);
-      put_zeros(out + 2, -x - 1);
-      put_chars(out + 1 - x, d, 0, n);
-      len = n + 1 - x;
-    } else if (n > x + 1) {  // a point among the digits
-      put_chars(out, d, 0, x + 1);
-      out[x + 1] = '.';
-      put_chars(out + x + 2, d, x + 1, n - x - 1);
-      len = n + 1;
-    } else if (magnitude < precision_power<Layout>) {
-      // below 2^p the integer road's digits are the value's own (obligation 5; no other
-      // value below 2^p has a shortest text without a point)
-      put_chars(out, d, 0, x + 1);
-      len = x + 1;
-    } else {
-      uint32_t field = Layout::field(magnitude);
-      uint64_t c = (magnitude & Layout::fraction_mask) | (field != 0 ? Layout::hidden_bit : 0);
-      int32_t q = field != 0 ? int32_t(field) - Layout::bias - Layout::fraction_bits : Layout::min_binary_exponent;
-      put_integer(out, c, q, x + 1);
-      len = x + 1;
-    }
-    out[len] = '\0';
-    return len;
+  if (fixed_is_shorter(sd.n, x)) return put_fixed_shortest<Layout>(out, magnitude, sd.d, sd.n, x);
+  return put_exponential<true>(out, sd.d, sd.n - 1, x);  // a float's exponent too: |x| <= 45
+}
+
+// A double's s of 16 or 17 digits (every normal double's: 2^52 <= s < 10 2^53, L1) as
+// a field of 17 digits, s * 10 standing for a 16-digit s (its 17th digit a zero, which
+// n leaves out): the same code for both counts, with no shift of the digits (a 16-digit
+// s needs one 128-bit shift by a byte to be aligned at the field's start in
+// digits_and_counts: random doubles 316 to 305 instructions a call, callgrind, and 1.47
+// to 1.41 of dragonbox's time, bench/). The values whose layout may be fixed take it.
+NCV_ALWAYS_INLINE shortest_digits seventeen_digits(uint64_t s) {
+  shortest_digits r;
+  bool full = s >= 10000000000000000;
+  uint64_t t = full ? s : s * 10;
+  uint64_t h = t / 10, high = h / 100000000;
+  sixteen both = sixteen_digits(uint32_t(high), uint32_t(h - 100000000 * high));
+  uint64_t last = t - 10 * h;  // the 17th digit
+  r.n = last != 0 ? 17 : both.hi != 0 ? 16 - __builtin_clzll(both.hi) / 8 : 8 - __builtin_clzll(both.lo) / 8;
+  r.count = 16 + int32_t(full);
+  r.d.raw[0] = both.lo;
+  r.d.raw[1] = both.hi;
+  r.d.raw[2] = last;
+  r.d.w[0] = both.lo | ascii_zeros;
+  r.d.w[1] = both.hi | ascii_zeros;
+  r.d.w[2] = last | ascii_zeros;
+  r.d.w[3] = 0;
+  return r;
+}
+
+// The same s as its first digit and the 16 after it, for the exponential layout: the
+// decimals then lie in place for whole-word stores, with no shift (random doubles: 305
+// to 281 instructions a call, callgrind; 1.41 to 1.26 of dragonbox's time, bench/). The
+// fixed layout takes the field above: the field built from this split for it made 1e-10
+// to 1e10 slower (1.69 to 1.81 of dragonbox's time).
+struct first_and_sixteen {
+  uint64_t top;     // the first digit, 1 to 9
+  uint64_t lo, hi;  // digits 2 to 9 and 10 to 17 as byte values, the earliest lowest
+  int32_t n;        // the count up to the last nonzero digit
+};
+
+NCV_ALWAYS_INLINE first_and_sixteen split_first(uint64_t s) {
+  first_and_sixteen r;
+  uint64_t t = s >= 10000000000000000 ? s : s * 10;
+  r.top = t / 10000000000000000;
+  uint64_t rest = t - r.top * 10000000000000000;
+  uint64_t high = rest / 100000000, low = rest - high * 100000000;
+  if (low == 0) {
+    // at most 9 significant digits: one 8-digit word holds those after the first
+    r.lo = eight_digits(uint32_t(high));
+    r.hi = 0;
+    r.n = r.lo != 0 ? 9 - __builtin_clzll(r.lo) / 8 : 1;
+    return r;
   }
-  return put_exponential<true>(out, d, n - 1, x);  // a float's exponent too: |x| <= 45
+  sixteen both = sixteen_digits(uint32_t(high), uint32_t(low));
+  r.lo = both.lo;
+  r.hi = both.hi;
+  r.n = 17 - __builtin_clzll(r.hi) / 8;  // hi != 0: low != 0 is in it
+  return r;
+}
+
+// The exponential text of f's digits, the first at 10^x, and its zero byte. The
+// decimals go in stores of 2 or 8 bytes, which write at most 6 bytes past them: those
+// lie in the exponent's text and its zero byte (at least 5 bytes, written after them)
+// for 1 decimal (one byte past it), 3 to 8 (up to five bytes), 9 (one) and 11 to 16
+// (up to five), and no store writes past 2 or 10 decimals (L2).
+NCV_ALWAYS_INLINE int32_t put_exponential_split(char* out, const first_and_sixteen& f, int32_t x) {
+  int32_t decimals = f.n - 1;
+  out[0] = char('0' + f.top);
+  if (decimals == 0) return 1 + put_double_exponent(out + 1, x);
+  out[1] = '.';
+  uint64_t lo = f.lo | ascii_zeros, hi = f.hi | ascii_zeros;
+  if (decimals >= 3)
+    store8(out + 2, lo);
+  else
+    store2(out + 2, lo);
+  if (decimals >= 11)
+    store8(out + 10, hi);
+  else if (decimals >= 9)
+    store2(out + 10, hi);
+  return 2 + decimals + put_double_exponent(out + 2 + decimals, x);
+}
+
+// The text of a positive finite nonzero double `magnitude` with the shortest decimal
+// dec of the core's scaled road, and its zero byte; returns its length.
+NCV_ALWAYS_INLINE int32_t put_scaled_double(char* out, uint64_t magnitude, decimal dec) {
+  // below 10^15: only some subnormals' shorter s (L1)
+  if (__builtin_expect(dec.digits < 1000000000000000, 0)) return put_shortest<binary64_layout>(out, magnitude, dec);
+  int32_t x = dec.exponent + 15 + int32_t(dec.digits >= 10000000000000000);  // the exponent of the first digit
+  // fixed_is_shorter holds for no n <= 17 below x = -4 or above x = 21 (L3): most random
+  // doubles, decided before their digits
+  if (uint32_t(x + 4) > 25) return put_exponential_split(out, split_first(dec.digits), x);
+  shortest_digits sd = seventeen_digits(dec.digits);
+  if (fixed_is_shorter(sd.n, x)) return put_fixed_shortest<binary64_layout>(out, magnitude, sd.d, sd.n, x);
+  return put_exponential<true>(out, sd.d, sd.n - 1, x);
 }
 
 // The text of a value that is not an integer below 2^p (integer_value), after the
 // sign's negative bytes at out; returns the sign's and the text's length.
 template <class Layout>
 NCV_ALWAYS_INLINE int32_t put_scaled(char* out, typename Layout::bits_type magnitude, int32_t negative) {
+  if constexpr (sizeof(typename Layout::bits_type) == 8)
+    return negative + put_scaled_double(out + negative, magnitude, scaled_decimal<Layout>(magnitude));
   return negative + put_shortest<Layout>(out + negative, magnitude, scaled_decimal<Layout>(magnitude));
 }
 

@@ -37,16 +37,21 @@ struct shortest_names<float> {
   static int32_t terminated(char* b, size_t n, float v) { return __NCV_float_to_string_s(b, n, v); }
 };
 
-// Empty when both names give the expected text and length with a roomy buffer, else a
-// description of the first difference.
+// Empty when both names give the expected text and length with a roomy buffer and leave
+// every byte after its zero byte as it was, else a description of the first difference.
 template <class T>
 std::string shortest_mismatch(T v, const std::string& expected) {
   char b[64];
   for (int terminated = 0; terminated < 2; ++terminated) {
     memset(b, 'X', sizeof b);
     int32_t len = terminated ? shortest_names<T>::terminated(b, sizeof b, v) : shortest_names<T>::copy(b, sizeof b, v);
+    // every byte after the zero byte keeps its contents: the layouts write whole words
+    // that must end within the text
+    static const std::string filler(sizeof b, 'X');
+    bool kept = expected.size() + 1 < sizeof b &&
+                memcmp(b + expected.size() + 1, filler.data(), sizeof b - expected.size() - 1) == 0;
     if (len != int32_t(expected.size()) || memcmp(b, expected.data(), expected.size()) != 0 ||
-        b[expected.size()] != '\0' || b[expected.size() + 1] != 'X')
+        b[expected.size()] != '\0' || !kept)
       return std::string(terminated ? "terminated" : "copy") + ": got \"" +
              std::string(b, len >= 0 && len < 60 ? size_t(len) : 0) + "\" (" + std::to_string(len) +
              "), expected \"" + expected + "\"";

@@ -173,6 +173,29 @@ TYPED_TEST(ShortestFormat, LayoutBoundaries) {
   check_all(with_negatives(v));
 }
 
+// Every count of significant digits (so every count of trailing zeros in the core's 16
+// or 17 digits) at every decimal exponent of the type, the first digit from 1 to 9:
+// the digit field and both layouts over the whole range, not only where they switch.
+TYPED_TEST(ShortestFormat, EveryDigitCountAtEveryExponent) {
+  using T = TypeParam;
+  NUMTEXT_SEED_TRACE();
+  test::rng r(7);
+  constexpr int max_n = std::numeric_limits<T>::max_digits10;
+  constexpr int low = std::numeric_limits<T>::min_exponent10 - 2, high = std::numeric_limits<T>::max_exponent10 - 1;
+  std::vector<T> v;
+  for (int x = low; x <= high; ++x)
+    for (int n = 1; n <= max_n; ++n)
+      for (int i = 0; i < 3; ++i) {
+        uint64_t digits = 1 + r.range(0, 8);  // the first digit
+        for (int j = 1; j < n; ++j) digits = digits * 10 + r.range(j == n - 1 ? 1 : 0, 9);
+        char text[48];
+        snprintf(text, sizeof text, "%llue%d", (unsigned long long)digits, x - n + 1);
+        T value = sizeof(T) == 8 ? T(strtod(text, nullptr)) : T(strtof(text, nullptr));
+        if (value != 0 && std::isfinite(value)) v.push_back(value);
+      }
+  check_all(with_negatives(v));
+}
+
 // Integers held in the type below 2^digits, which take a road of their own: every one
 // up to 2^20, each power of two's neighbours, and random integers of every bit length
 // and of every count of trailing decimal zeros (the layout drops them, and switches to
