@@ -5,9 +5,10 @@
 //
 // One pass over the format prints it: each literal run and conversion is written
 // straight into the caller's buffer as the pass meets it (print/conversions.h), and no
-// directive is kept. The pass takes a copy of the arguments before it reads the first
-// one; what it meets that the native road does not print sends the call to libc's
-// vsnprintf from that copy, which prints the whole text again from its first byte:
+// directive is kept. What the pass meets that the native road does not print sends the
+// call to libc's vsnprintf with the arguments as the caller passed them (c99_snprintf
+// starts its list again, __NCV_vsnprintf keeps a copy taken before the pass), which
+// prints the whole text again from its first byte:
 //   - a directive outside the native grammar (print/format_scan.h);
 //   - at the first floating conversion, a decimal point other than "." or x87 and SSE
 //     rounding directions that differ (glibc's print rounds by the x87 control word,
@@ -43,7 +44,7 @@ NCV_ALWAYS_INLINE bool point_is_dot() {
   return radix[0] == '.' && radix[1] == '\0';
 }
 
-int handed_over(char* buf, size_t cap, const char* format, va_list args) {
+__attribute__((noinline, cold)) int handed_over(char* buf, size_t cap, const char* format, va_list args) {
   return __vsnprintf_chk(buf, cap, fortify_flag, no_object_size, format, args);
 }
 
@@ -240,8 +241,13 @@ NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
   return p;
 }
 
-// args: the list the pass reads; start: the same list, untouched, for libc.
-int print(char* buf, size_t cap, const char* format, va_list args, va_list start) {
+// What print() returns when the call is libc's: the caller then hands the format to
+// handed_over() with an untouched list of the arguments. Every native result is >= 0.
+inline constexpr int libc_prints = -1;
+
+// The pass over the format with the list args; libc_prints when the call goes to libc,
+// which then writes every byte of its text again (see the top of this file).
+int print(char* buf, size_t cap, const char* format, va_list args) {
   sink out(buf, cap);
   environment env;
   const char* p = literal_run(out, format);
@@ -250,14 +256,14 @@ int print(char* buf, size_t cap, const char* format, va_list args, va_list start
     if (__builtin_expect(p == nullptr, 0)) break;
     p = literal_run(out, p);
   }
-  if (__builtin_expect(p == nullptr || out.failed(), 0)) return handed_over(buf, cap, format, start);
+  if (__builtin_expect(p == nullptr || out.failed(), 0)) return libc_prints;
   out.finish(cap);
   return int(out.length());
 }
 
 // A copy of the list field by field, each load as wide as the store that wrote it: a
 // load wider than the caller's stores (va_copy's 16-byte one) cannot take its bytes
-// from them and waits (c99_snprintf's own two lists: "%d" 1.07x, "%08x" 1.05x, perf
+// from them and waits (va_copy there made c99_snprintf "%d" 1.07x, "%08x" 1.05x slower, perf
 // stat over the bench's arguments).
 NCV_ALWAYS_INLINE void copy_list(va_list to, va_list from) {
   // the x86-64 psABI's va_list: gp_offset and fp_offset (4 bytes each), then the
@@ -281,14 +287,20 @@ NCV_ALWAYS_INLINE void copy_list(va_list to, va_list from) {
 }  // namespace
 }  // namespace ncv::print
 
-// Two lists started alike, one to read and one for libc: no copy to wait for.
+// The list for libc is started again, from the arguments as the caller passed them,
+// only when the call goes to libc: the native calls start one list, not two, and
+// copy none.
 NCV_EXPORT int32_t c99_snprintf(char* buf, size_t cap, const char* format, ...) {
-  va_list ap, start;
+  va_list ap;
   va_start(ap, format);
-  va_start(start, format);
-  int r = ncv::print::print(buf, cap, format, ap, start);
-  va_end(start);
+  int r = ncv::print::print(buf, cap, format, ap);
   va_end(ap);
+  if (__builtin_expect(r == ncv::print::libc_prints, 0)) {
+    va_list start;
+    va_start(start, format);
+    r = ncv::print::handed_over(buf, cap, format, start);
+    va_end(start);
+  }
   return r;
 }
 
@@ -297,6 +309,7 @@ NCV_EXPORT int32_t c99_snprintf(char* buf, size_t cap, const char* format, ...) 
 NCV_EXPORT int __NCV_vsnprintf(char* buf, size_t cap, const char* format, va_list args) {
   va_list start;
   ncv::print::copy_list(start, args);
-  int r = ncv::print::print(buf, cap, format, args, start);
+  int r = ncv::print::print(buf, cap, format, args);
+  if (__builtin_expect(r == ncv::print::libc_prints, 0)) r = ncv::print::handed_over(buf, cap, format, start);
   return r;
 }
