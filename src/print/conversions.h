@@ -283,7 +283,14 @@ NCV_ALWAYS_INLINE void string_conversion(sink& out, const field& f, const char* 
     unpadded_string(out, s, max);
     return;
   }
-  text_field(out, f, s, bounded_length(s, max));
+  size_t n = 0;
+  if (f.precision < 0) {
+    // one test a byte, as in plain_string
+    while (s[n] != '\0') ++n;
+  } else {
+    n = bounded_length(s, max);
+  }
+  text_field(out, f, s, n);
 }
 
 NCV_ALWAYS_INLINE void char_conversion(sink& out, const field& f, int c) {
