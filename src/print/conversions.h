@@ -658,11 +658,13 @@ NCV_ALWAYS_INLINE conversion style_of(char c) {
 }
 
 // The precisions beyond the native ones: a road of its own, out of the print's loop.
-__attribute__((noinline)) inline bool wide_double(sink& out, field f, bool negative, bool upper, conversion style,
-                                                  int32_t precision, double value) {
-  return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
+__attribute__((noinline)) inline field_end wide_double(char* buf, size_t limit, uint64_t pos, field f, bool negative,
+                                                       bool upper, conversion style, int32_t precision, double value) {
+  sink out = sink::resume(buf, limit, pos);
+  bool ok = printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
     return print_wide<discipline::terminated>(b, n, style, precision, value);
   });
+  return {out.length(), ok};
 }
 
 NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, double value, direction dir) {
@@ -708,7 +710,8 @@ NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, doub
       return true;
   }
   if ((f.flags & alt) || precision >= long_precision) return false;
-  return wide_double(out, f, negative, upper, style_of(c), precision, value);
+  return out.take(
+      wide_double(out.buffer(), out.limit(), out.length(), f, negative, upper, style_of(c), precision, value));
 }
 
 // Canonical x87 patterns only: zero and the subnormals with the integer bit clear,
@@ -718,9 +721,8 @@ NCV_ALWAYS_INLINE bool canonical(x87_fields v) {
   return (e == 0) == ((v.significand & integer_bit) == 0);
 }
 
-// One copy, out of the print's loop: its own cost dwarfs a call's.
-__attribute__((noinline)) inline bool long_double_conversion(sink& out, field f, char c, long double value,
-                                                             direction dir) {
+// A long double's conversion; false: the call goes to libc.
+NCV_ALWAYS_INLINE bool long_double_field(sink& out, field f, char c, long double value, direction dir) {
   x87_fields v = fields_of(value);
   if (!canonical(v)) return false;
   bool negative = (v.sign_exponent & 0x8000) != 0;
@@ -739,6 +741,14 @@ __attribute__((noinline)) inline bool long_double_conversion(sink& out, field f,
   return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
     return format_long_double<discipline::terminated>(b, n, style, precision, value);
   });
+}
+
+// One copy, out of the print's loop: its own cost dwarfs a call's.
+__attribute__((noinline)) inline field_end long_double_conversion(char* buf, size_t limit, uint64_t pos, field f,
+                                                                  char c, long double value, direction dir) {
+  sink out = sink::resume(buf, limit, pos);
+  bool ok = long_double_field(out, f, c, value, dir);
+  return {out.length(), ok};
 }
 
 }  // namespace ncv::print

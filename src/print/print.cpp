@@ -64,8 +64,11 @@ NCV_ALWAYS_INLINE bool resolve_width(int32_t w, field* f) {
 // loop. The bare ones and "%.2f" inline their own copy, whose field the compiler knows
 // (%g 1.15x, %e 1.16x in instructions); two inlined copies in the loop took clang's
 // instrumented builds (the fuzz targets) minutes to compile.
-__attribute__((noinline)) bool framed_double(sink& out, field f, char c, double value, direction dir) {
-  return double_conversion(out, f, c, value, dir);
+__attribute__((noinline)) field_end framed_double(char* buf, size_t limit, uint64_t pos, field f, char c,
+                                                 double value, direction dir) {
+  sink out = sink::resume(buf, limit, pos);
+  bool ok = double_conversion(out, f, c, value, dir);
+  return {out.length(), ok};
 }
 
 // The text of one conversion; false: the call goes to libc.
@@ -99,8 +102,11 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list args, dire
     case kind::string: string_conversion(out, f, va_arg(args, const char*)); return true;
     case kind::character: char_conversion(out, f, va_arg(args, int)); return true;
     case kind::pointer: pointer_conversion(out, f, va_arg(args, const void*)); return true;
-    case kind::binary64: return framed_double(out, f, s.conversion, va_arg(args, double), dir);
-    default: return long_double_conversion(out, f, s.conversion, va_arg(args, long double), dir);
+    case kind::binary64:
+      return out.take(framed_double(out.buffer(), out.limit(), out.length(), f, s.conversion, va_arg(args, double), dir));
+    default:
+      return out.take(
+          long_double_conversion(out.buffer(), out.limit(), out.length(), f, s.conversion, va_arg(args, long double), dir));
   }
 }
 
