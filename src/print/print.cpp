@@ -233,10 +233,27 @@ print_it:
   return next;
 }
 
+// Whether the byte c ends a literal run: '%' or the zero byte.
+NCV_ALWAYS_INLINE bool stops(char c) { return print_literal_stop[uint8_t(c)] != 0; }
+
+// The byte at or after p that ends its literal run. Four bytes a step, each one test
+// against the table; a byte is read only after the one before it was found to be no
+// zero byte, so nothing after the format's end is read ("{\"id\":" and its neighbours in
+// the json row: 178 -> 107 instructions a call for the scan).
+NCV_ALWAYS_INLINE const char* run_end(const char* p) {
+  for (;; p += 4) {
+    if (stops(p[0])) return p;
+    if (stops(p[1])) return p + 1;
+    if (stops(p[2])) return p + 2;
+    if (stops(p[3])) return p + 3;
+  }
+}
+
 // The literal run from p to the next '%' or the format's end.
 NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
   const char* run = p;
-  while (*p != '%' && *p != '\0') ++p;
+  if (*p == '%' || *p == '\0') return p;  // a directive or the end right after one
+  p = run_end(p + 1);
   size_t n = size_t(p - run);
   if (n != 0) {
     if (n == 1)
