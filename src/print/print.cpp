@@ -238,8 +238,8 @@ NCV_ALWAYS_INLINE bool stops(char c) { return print_literal_stop[uint8_t(c)] != 
 
 // The byte at or after p that ends its literal run. Four bytes a step, each one test
 // against the table; a byte is read only after the one before it was found to be no
-// zero byte, so nothing after the format's end is read ("{\"id\":" and its neighbours in
-// the json row: 178 -> 107 instructions a call for the scan).
+// zero byte, so nothing after the format's end is read (the json row's runs of 2 to 9
+// bytes: 891 -> 829 instructions a call against a loop of two compares a byte).
 NCV_ALWAYS_INLINE const char* run_end(const char* p) {
   for (;; p += 4) {
     if (stops(p[0])) return p;
