@@ -176,13 +176,9 @@ NCV_ALWAYS_INLINE const char* lean_field(const char* p, directive* s) {
   }
   s->len = length::none;
   s->conversion = *p;
-  switch (class_of(*p)) {
-    case lead::signed_integer: s->what = kind::signed_integer; break;
-    case lead::unsigned_integer: s->what = kind::unsigned_integer; break;
-    case lead::string: s->what = kind::string; break;
-    case lead::binary64: s->what = kind::binary64; break;
-    default: return nullptr;
-  }
+  uint8_t c = print_byte_class[uint8_t(*p)];
+  if (!((lean_classes >> c) & 1)) return nullptr;
+  s->what = kind(c);
   return p + 1;
 }
 
