@@ -103,10 +103,11 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list args, dire
     case kind::character: char_conversion(out, f, va_arg(args, int)); return true;
     case kind::pointer: pointer_conversion(out, f, va_arg(args, const void*)); return true;
     case kind::binary64:
-      return out.take(framed_double(out.buffer(), out.limit(), out.length(), f, s.conversion, va_arg(args, double), dir));
-    default:
       return out.take(
-          long_double_conversion(out.buffer(), out.limit(), out.length(), f, s.conversion, va_arg(args, long double), dir));
+          framed_double(out.buffer(), out.limit(), out.length(), f, s.conversion, va_arg(args, double), dir));
+    default:
+      return out.take(long_double_conversion(out.buffer(), out.limit(), out.length(), f, s.conversion,
+                                             va_arg(args, long double), dir));
   }
 }
 
@@ -282,8 +283,8 @@ int print(char* buf, size_t cap, const char* format, va_list args) {
 
 // A copy of the list field by field, each load as wide as the store that wrote it: a
 // load wider than the caller's stores (va_copy's 16-byte one) cannot take its bytes
-// from them and waits (va_copy there made c99_snprintf "%d" 1.07x, "%08x" 1.05x slower, perf
-// stat over the bench's arguments).
+// from them and waits (va_copy there made c99_snprintf "%d" 1.07x, "%08x" 1.05x
+// slower, perf stat over the bench's arguments).
 NCV_ALWAYS_INLINE void copy_list(va_list to, va_list from) {
   // the x86-64 psABI's va_list: gp_offset and fp_offset (4 bytes each), then the
   // overflow area and the register save area (8 bytes each)
