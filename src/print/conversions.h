@@ -256,6 +256,18 @@ NCV_ALWAYS_INLINE void unpadded_string(sink& out, const char* s, uint64_t max) {
   out.advance(n);
 }
 
+// The length of the string s: four bytes a step, each read only after the one before
+// it was found to be no zero byte, so that nothing after the zero byte is read.
+NCV_ALWAYS_INLINE size_t string_length(const char* s) {
+  size_t n = 0;
+  for (;; n += 4) {
+    if (s[n] == '\0') return n;
+    if (s[n + 1] == '\0') return n + 1;
+    if (s[n + 2] == '\0') return n + 2;
+    if (s[n + 3] == '\0') return n + 3;
+  }
+}
+
 // glibc's text for a null string: "(null)", or nothing for a precision too short to
 // show all of it.
 NCV_ALWAYS_INLINE size_t null_string_length(int32_t precision) { return precision < 0 || precision >= 6 ? 6 : 0; }
@@ -268,9 +280,7 @@ NCV_ALWAYS_INLINE void plain_string(sink& out, const char* s) {
   }
   // its length, then the copy in pieces: half the instructions of a byte loop that
   // tests each byte and the room together
-  size_t n = 0;
-  while (s[n] != '\0') ++n;
-  out.run(s, n);
+  out.run(s, string_length(s));
 }
 
 NCV_ALWAYS_INLINE void string_conversion(sink& out, const field& f, const char* s) {
@@ -283,14 +293,7 @@ NCV_ALWAYS_INLINE void string_conversion(sink& out, const field& f, const char* 
     unpadded_string(out, s, max);
     return;
   }
-  size_t n = 0;
-  if (f.precision < 0) {
-    // one test a byte, as in plain_string
-    while (s[n] != '\0') ++n;
-  } else {
-    n = bounded_length(s, max);
-  }
-  text_field(out, f, s, n);
+  text_field(out, f, s, f.precision < 0 ? string_length(s) : bounded_length(s, max));
 }
 
 NCV_ALWAYS_INLINE void char_conversion(sink& out, const field& f, int c) {

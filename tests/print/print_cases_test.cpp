@@ -276,11 +276,12 @@ TEST(PrintCases, RunsStringsAndPaddingOfEveryLength) {
   }
 }
 
-// Formats whose zero byte is the last readable byte before a guard page, with literal
-// runs of every length from 0 to 40 before, between and after conversions: the scan of
-// a run, which tests several bytes a step, reads nothing after the format's end.
-TEST(PrintCases, LiteralRunsEndingAtTheFormatsEnd) {
-  static test::guarded_region formats;
+// Formats and string arguments whose zero byte is the last readable byte before a
+// guard page, with literal runs and strings of every length from 0 to 40 (before,
+// between and after conversions; bare, padded and cut by a precision): the scans of a
+// run and of a string, which test several bytes a step, read nothing after the zero byte.
+TEST(PrintCases, LiteralRunsAndStringsEndingAtAGuardPage) {
+  static test::guarded_region formats, strings;
   std::string text = "abcdefghijklmnopqrstuvwxyz0123456789 |,:{}\"";
   for (size_t n = 0; n <= 40; ++n) {
     std::string run = text.substr(0, n);
@@ -293,6 +294,8 @@ TEST(PrintCases, LiteralRunsEndingAtTheFormatsEnd) {
       EXPECT_EQ(errno, errno_before) << f;
       EXPECT_STREQ(got_buf, want_buf) << f;
     }
+    const char* arg = strings.place_terminated(run);
+    same_as_glibc("[%s|%-12s|%12s|%.20s|%-45.41s]", arg, arg, arg, arg, arg);
   }
 }
 
