@@ -3,7 +3,8 @@
 """The byte tables of the formatted print: the class of a byte after a '%' or in a
 directive's length and conversion place, so that the print and its directive reader
 dispatch in one indexed jump (the class numbers are those of enum class lead in
-src/print/format_scan.h), and the bit of each flag character."""
+src/print/format_scan.h), the bit of each flag character, and the bytes that end a
+literal run."""
 import os
 import re
 import sys
@@ -71,6 +72,16 @@ def flag_bits():
     return table
 
 
+def literal_stops():
+    """Entry c: 1 where a literal run ends (the '%' of a directive and the format's zero
+    byte), 0 for every byte a run goes on over."""
+    table = [0] * 256
+    for ch in "%\0":
+        table[ord(ch)] = 1
+    tablegen.check(sum(table) == 2 and table[ord("%")] == 1 and table[0] == 1, "print_literal_stop rows")
+    return table
+
+
 def main():
     args = tablegen.parse_args(__doc__)
     check_enum()
@@ -79,7 +90,9 @@ def main():
             "// entry c: the class of the byte c after a '%', a value of ncv::print::lead\n",
             tablegen.c_array("uint8_t", "print_byte_class", table, per_line=16, fmt="{:2d}"),
             "\n// entry c: the bit of the flag character c (enum ncv::print::flag), 0 for every other byte\n",
-            tablegen.c_array("uint8_t", "print_flag_bit", flag_bits(), per_line=16, fmt="{:2d}")]
+            tablegen.c_array("uint8_t", "print_flag_bit", flag_bits(), per_line=16, fmt="{:2d}"),
+            "\n// entry c: 1 for the bytes that end a literal run ('%' and the zero byte), else 0\n",
+            tablegen.c_array("uint8_t", "print_literal_stop", literal_stops(), per_line=16, fmt="{:d}")]
     tablegen.write(args.out, "src/print/print_tables.cpp", SCRIPT, "".join(body))
 
 

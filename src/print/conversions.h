@@ -256,6 +256,18 @@ NCV_ALWAYS_INLINE void unpadded_string(sink& out, const char* s, uint64_t max) {
   out.advance(n);
 }
 
+// The length of the string s: four bytes a step, each read only after the one before
+// it was found to be no zero byte, so that nothing after the zero byte is read.
+NCV_ALWAYS_INLINE size_t string_length(const char* s) {
+  size_t n = 0;
+  for (;; n += 4) {
+    if (s[n] == '\0') return n;
+    if (s[n + 1] == '\0') return n + 1;
+    if (s[n + 2] == '\0') return n + 2;
+    if (s[n + 3] == '\0') return n + 3;
+  }
+}
+
 // glibc's text for a null string: "(null)", or nothing for a precision too short to
 // show all of it.
 NCV_ALWAYS_INLINE size_t null_string_length(int32_t precision) { return precision < 0 || precision >= 6 ? 6 : 0; }
@@ -268,9 +280,7 @@ NCV_ALWAYS_INLINE void plain_string(sink& out, const char* s) {
   }
   // its length, then the copy in pieces: half the instructions of a byte loop that
   // tests each byte and the room together
-  size_t n = 0;
-  while (s[n] != '\0') ++n;
-  out.run(s, n);
+  out.run(s, string_length(s));
 }
 
 NCV_ALWAYS_INLINE void string_conversion(sink& out, const field& f, const char* s) {
@@ -283,7 +293,7 @@ NCV_ALWAYS_INLINE void string_conversion(sink& out, const field& f, const char* 
     unpadded_string(out, s, max);
     return;
   }
-  text_field(out, f, s, bounded_length(s, max));
+  text_field(out, f, s, f.precision < 0 ? string_length(s) : bounded_length(s, max));
 }
 
 NCV_ALWAYS_INLINE void char_conversion(sink& out, const field& f, int c) {
@@ -651,11 +661,13 @@ NCV_ALWAYS_INLINE conversion style_of(char c) {
 }
 
 // The precisions beyond the native ones: a road of its own, out of the print's loop.
-__attribute__((noinline)) inline bool wide_double(sink& out, field f, bool negative, bool upper, conversion style,
-                                                  int32_t precision, double value) {
-  return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
+__attribute__((noinline)) inline field_end wide_double(char* buf, size_t limit, uint64_t pos, field f, bool negative,
+                                                       bool upper, conversion style, int32_t precision, double value) {
+  sink out = sink::resume(buf, limit, pos);
+  bool ok = printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
     return print_wide<discipline::terminated>(b, n, style, precision, value);
   });
+  return {out.length(), ok};
 }
 
 NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, double value, direction dir) {
@@ -701,7 +713,8 @@ NCV_ALWAYS_INLINE bool double_conversion(sink& out, const field& f, char c, doub
       return true;
   }
   if ((f.flags & alt) || precision >= long_precision) return false;
-  return wide_double(out, f, negative, upper, style_of(c), precision, value);
+  return out.take(
+      wide_double(out.buffer(), out.limit(), out.length(), f, negative, upper, style_of(c), precision, value));
 }
 
 // Canonical x87 patterns only: zero and the subnormals with the integer bit clear,
@@ -711,9 +724,8 @@ NCV_ALWAYS_INLINE bool canonical(x87_fields v) {
   return (e == 0) == ((v.significand & integer_bit) == 0);
 }
 
-// One copy, out of the print's loop: its own cost dwarfs a call's.
-__attribute__((noinline)) inline bool long_double_conversion(sink& out, field f, char c, long double value,
-                                                             direction dir) {
+// A long double's conversion; false: the call goes to libc.
+NCV_ALWAYS_INLINE bool long_double_field(sink& out, field f, char c, long double value, direction dir) {
   x87_fields v = fields_of(value);
   if (!canonical(v)) return false;
   bool negative = (v.sign_exponent & 0x8000) != 0;
@@ -732,6 +744,14 @@ __attribute__((noinline)) inline bool long_double_conversion(sink& out, field f,
   return printed_float(out, f, negative, upper, [&](char* b, size_t n) NCV_LAMBDA_INLINE {
     return format_long_double<discipline::terminated>(b, n, style, precision, value);
   });
+}
+
+// One copy, out of the print's loop: its own cost dwarfs a call's.
+__attribute__((noinline)) inline field_end long_double_conversion(char* buf, size_t limit, uint64_t pos, field f,
+                                                                  char c, long double value, direction dir) {
+  sink out = sink::resume(buf, limit, pos);
+  bool ok = long_double_field(out, f, c, value, dir);
+  return {out.length(), ok};
 }
 
 }  // namespace ncv::print

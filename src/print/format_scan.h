@@ -37,8 +37,10 @@ enum flag : uint8_t {
 enum class length : uint8_t { none, hh, h, l, ll, j, z, t, big_l, bare_wide };
 
 // What a conversion reads from the arguments and how it prints, decided by the scanner
-// so that the printer dispatches on it in one step.
-enum class kind : uint8_t { signed_integer, unsigned_integer, string, character, pointer, binary64, x87 };
+// so that the printer dispatches on it in one step. The kinds of the lean field reader's
+// conversions have the numbers of their classes (lead, below), so that it takes the
+// kind from the class without a switch; the floating kinds come last.
+enum class kind : uint8_t { pointer, signed_integer, unsigned_integer, string, character, binary64, x87 };
 
 // The class of a byte (print_byte_class, print/print_tables.h). After a '%': the lean
 // road of the print that takes the directive, or the full reader below (`directive`
@@ -60,6 +62,17 @@ enum class lead : uint8_t {
 };
 
 NCV_ALWAYS_INLINE lead class_of(char c) { return lead(print_byte_class[uint8_t(c)]); }
+
+static_assert(uint8_t(kind::signed_integer) == uint8_t(lead::signed_integer) &&
+                  uint8_t(kind::unsigned_integer) == uint8_t(lead::unsigned_integer) &&
+                  uint8_t(kind::string) == uint8_t(lead::string) && uint8_t(kind::binary64) == uint8_t(lead::binary64),
+              "the lean reader's kinds are its classes");
+static_assert(kind::pointer < kind::binary64 && kind::character < kind::binary64 && kind::binary64 < kind::x87,
+              "the floating kinds come last");
+
+// The classes the lean field reader takes (d i, u o x X, s, e E f F g G a A), as bits.
+inline constexpr uint32_t lean_classes = 1u << uint8_t(lead::signed_integer) | 1u << uint8_t(lead::unsigned_integer) |
+                                         1u << uint8_t(lead::string) | 1u << uint8_t(lead::binary64);
 
 // A width or precision read from the arguments, and an absent precision.
 inline constexpr int32_t from_argument = -2;

@@ -5,9 +5,10 @@
 //
 // One pass over the format prints it: each literal run and conversion is written
 // straight into the caller's buffer as the pass meets it (print/conversions.h), and no
-// directive is kept. The pass takes a copy of the arguments before it reads the first
-// one; what it meets that the native road does not print sends the call to libc's
-// vsnprintf from that copy, which prints the whole text again from its first byte:
+// directive is kept. What the pass meets that the native road does not print sends the
+// call to libc's vsnprintf with the arguments as the caller passed them (c99_snprintf
+// starts its list again, __NCV_vsnprintf keeps a copy taken before the pass), which
+// prints the whole text again from its first byte:
 //   - a directive outside the native grammar (print/format_scan.h);
 //   - at the first floating conversion, a decimal point other than "." or x87 and SSE
 //     rounding directions that differ (glibc's print rounds by the x87 control word,
@@ -43,7 +44,7 @@ NCV_ALWAYS_INLINE bool point_is_dot() {
   return radix[0] == '.' && radix[1] == '\0';
 }
 
-int handed_over(char* buf, size_t cap, const char* format, va_list args) {
+__attribute__((noinline, cold)) int handed_over(char* buf, size_t cap, const char* format, va_list args) {
   return __vsnprintf_chk(buf, cap, fortify_flag, no_object_size, format, args);
 }
 
@@ -63,8 +64,11 @@ NCV_ALWAYS_INLINE bool resolve_width(int32_t w, field* f) {
 // loop. The bare ones and "%.2f" inline their own copy, whose field the compiler knows
 // (%g 1.15x, %e 1.16x in instructions); two inlined copies in the loop took clang's
 // instrumented builds (the fuzz targets) minutes to compile.
-__attribute__((noinline)) bool framed_double(sink& out, field f, char c, double value, direction dir) {
-  return double_conversion(out, f, c, value, dir);
+__attribute__((noinline)) field_end framed_double(char* buf, size_t limit, uint64_t pos, field f, char c,
+                                                 double value, direction dir) {
+  sink out = sink::resume(buf, limit, pos);
+  bool ok = double_conversion(out, f, c, value, dir);
+  return {out.length(), ok};
 }
 
 // The text of one conversion; false: the call goes to libc.
@@ -98,8 +102,12 @@ NCV_ALWAYS_INLINE bool convert(sink& out, const directive& s, va_list args, dire
     case kind::string: string_conversion(out, f, va_arg(args, const char*)); return true;
     case kind::character: char_conversion(out, f, va_arg(args, int)); return true;
     case kind::pointer: pointer_conversion(out, f, va_arg(args, const void*)); return true;
-    case kind::binary64: return framed_double(out, f, s.conversion, va_arg(args, double), dir);
-    default: return long_double_conversion(out, f, s.conversion, va_arg(args, long double), dir);
+    case kind::binary64:
+      return out.take(
+          framed_double(out.buffer(), out.limit(), out.length(), f, s.conversion, va_arg(args, double), dir));
+    default:
+      return out.take(long_double_conversion(out.buffer(), out.limit(), out.length(), f, s.conversion,
+                                             va_arg(args, long double), dir));
   }
 }
 
@@ -169,13 +177,9 @@ NCV_ALWAYS_INLINE const char* lean_field(const char* p, directive* s) {
   }
   s->len = length::none;
   s->conversion = *p;
-  switch (class_of(*p)) {
-    case lead::signed_integer: s->what = kind::signed_integer; break;
-    case lead::unsigned_integer: s->what = kind::unsigned_integer; break;
-    case lead::string: s->what = kind::string; break;
-    case lead::binary64: s->what = kind::binary64; break;
-    default: return nullptr;
-  }
+  uint8_t c = print_byte_class[uint8_t(*p)];
+  if (!((lean_classes >> c) & 1)) return nullptr;
+  s->what = kind(c);
   return p + 1;
 }
 
@@ -226,10 +230,27 @@ print_it:
   return next;
 }
 
+// Whether the byte c ends a literal run: '%' or the zero byte.
+NCV_ALWAYS_INLINE bool stops(char c) { return print_literal_stop[uint8_t(c)] != 0; }
+
+// The byte at or after p that ends its literal run. Four bytes a step, each one test
+// against the table; a byte is read only after the one before it was found to be no
+// zero byte, so nothing after the format's end is read (the json row's runs of 2 to 9
+// bytes: 891 -> 829 instructions a call against a loop of two compares a byte).
+NCV_ALWAYS_INLINE const char* run_end(const char* p) {
+  for (;; p += 4) {
+    if (stops(p[0])) return p;
+    if (stops(p[1])) return p + 1;
+    if (stops(p[2])) return p + 2;
+    if (stops(p[3])) return p + 3;
+  }
+}
+
 // The literal run from p to the next '%' or the format's end.
 NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
   const char* run = p;
-  while (*p != '%' && *p != '\0') ++p;
+  if (*p == '%' || *p == '\0') return p;  // a directive or the end right after one
+  p = run_end(p + 1);
   size_t n = size_t(p - run);
   if (n != 0) {
     if (n == 1)
@@ -240,8 +261,13 @@ NCV_ALWAYS_INLINE const char* literal_run(sink& out, const char* p) {
   return p;
 }
 
-// args: the list the pass reads; start: the same list, untouched, for libc.
-int print(char* buf, size_t cap, const char* format, va_list args, va_list start) {
+// What print() returns when the call is libc's: the caller then hands the format to
+// handed_over() with an untouched list of the arguments. Every native result is >= 0.
+inline constexpr int libc_prints = -1;
+
+// The pass over the format with the list args; libc_prints when the call goes to libc,
+// which then writes every byte of its text again (see the top of this file).
+int print(char* buf, size_t cap, const char* format, va_list args) {
   sink out(buf, cap);
   environment env;
   const char* p = literal_run(out, format);
@@ -250,15 +276,15 @@ int print(char* buf, size_t cap, const char* format, va_list args, va_list start
     if (__builtin_expect(p == nullptr, 0)) break;
     p = literal_run(out, p);
   }
-  if (__builtin_expect(p == nullptr || out.failed(), 0)) return handed_over(buf, cap, format, start);
+  if (__builtin_expect(p == nullptr || out.failed(), 0)) return libc_prints;
   out.finish(cap);
   return int(out.length());
 }
 
 // A copy of the list field by field, each load as wide as the store that wrote it: a
 // load wider than the caller's stores (va_copy's 16-byte one) cannot take its bytes
-// from them and waits (c99_snprintf's own two lists: "%d" 1.07x, "%08x" 1.05x, perf
-// stat over the bench's arguments).
+// from them and waits (va_copy there made c99_snprintf "%d" 1.07x, "%08x" 1.05x
+// slower, perf stat over the bench's arguments).
 NCV_ALWAYS_INLINE void copy_list(va_list to, va_list from) {
   // the x86-64 psABI's va_list: gp_offset and fp_offset (4 bytes each), then the
   // overflow area and the register save area (8 bytes each)
@@ -281,14 +307,20 @@ NCV_ALWAYS_INLINE void copy_list(va_list to, va_list from) {
 }  // namespace
 }  // namespace ncv::print
 
-// Two lists started alike, one to read and one for libc: no copy to wait for.
+// The list for libc is started again, from the arguments as the caller passed them,
+// only when the call goes to libc: the native calls start one list, not two, and
+// copy none.
 NCV_EXPORT int32_t c99_snprintf(char* buf, size_t cap, const char* format, ...) {
-  va_list ap, start;
+  va_list ap;
   va_start(ap, format);
-  va_start(start, format);
-  int r = ncv::print::print(buf, cap, format, ap, start);
-  va_end(start);
+  int r = ncv::print::print(buf, cap, format, ap);
   va_end(ap);
+  if (__builtin_expect(r == ncv::print::libc_prints, 0)) {
+    va_list start;
+    va_start(start, format);
+    r = ncv::print::handed_over(buf, cap, format, start);
+    va_end(start);
+  }
   return r;
 }
 
@@ -297,6 +329,7 @@ NCV_EXPORT int32_t c99_snprintf(char* buf, size_t cap, const char* format, ...) 
 NCV_EXPORT int __NCV_vsnprintf(char* buf, size_t cap, const char* format, va_list args) {
   va_list start;
   ncv::print::copy_list(start, args);
-  int r = ncv::print::print(buf, cap, format, args, start);
+  int r = ncv::print::print(buf, cap, format, args);
+  if (__builtin_expect(r == ncv::print::libc_prints, 0)) r = ncv::print::handed_over(buf, cap, format, start);
   return r;
 }

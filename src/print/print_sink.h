@@ -16,9 +16,22 @@ namespace ncv::print {
 // float) is shorter.
 inline constexpr size_t field_area = 48;
 
+// What a field printed out of the print's loop leaves: the sink's new count, and false
+// when the call goes to libc.
+struct field_end {
+  uint64_t pos;
+  bool ok;
+};
+
 class sink {
  public:
   NCV_ALWAYS_INLINE sink(char* buf, size_t cap) : buf_(buf), limit_(cap ? cap - 1 : 0), pos_(0) {}
+
+  // A procedure out of the print's loop takes the sink as these three words and gives
+  // back its count (field_end): the loop's sink never has its address taken, so its
+  // count can stay in a register instead of being stored and loaded at every field.
+  NCV_ALWAYS_INLINE static sink resume(char* buf, size_t limit, uint64_t pos) { return sink(buf, limit, pos); }
+  NCV_ALWAYS_INLINE char* buffer() const { return buf_; }
 
   // Text bytes that can still be written; at() is valid when this is not 0.
   NCV_ALWAYS_INLINE size_t room() const { return pos_ < limit_ ? limit_ - pos_ : 0; }
@@ -77,6 +90,11 @@ class sink {
 
   // Counts n bytes that the caller wrote at at() itself (as many as fit).
   NCV_ALWAYS_INLINE void advance(uint64_t n) { pos_ += n; }
+  // The count a field_end gives back; its ok, the result.
+  NCV_ALWAYS_INLINE bool take(field_end e) {
+    pos_ = e.pos;
+    return e.ok;
+  }
 
   // k >= 1 bytes from s to p, none read outside s[0..k): two overlapping pieces of the
   // largest width that fits k, or whole words and an overlapping last one for more than
@@ -131,6 +149,8 @@ class sink {
     __builtin_memcpy(w, s, W);
     __builtin_memcpy(p, w, W);
   }
+
+  NCV_ALWAYS_INLINE sink(char* buf, size_t limit, uint64_t pos) : buf_(buf), limit_(limit), pos_(pos) {}
 
   // above any capacity an address space holds, and far from overflowing with the fields
   // still counted after it

@@ -12,5 +12,7 @@
 extern "C" NCV_HIDDEN const uint8_t print_byte_class[256];
 // Entry c: the bit of the flag character c (ncv::print::flag), 0 for every other byte.
 extern "C" NCV_HIDDEN const uint8_t print_flag_bit[256];
+// Entry c: 1 for the bytes that end a literal run, '%' and the zero byte; 0 for every other.
+extern "C" NCV_HIDDEN const uint8_t print_literal_stop[256];
 
 #endif

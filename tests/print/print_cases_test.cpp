@@ -276,6 +276,29 @@ TEST(PrintCases, RunsStringsAndPaddingOfEveryLength) {
   }
 }
 
+// Formats and string arguments whose zero byte is the last readable byte before a
+// guard page, with literal runs and strings of every length from 0 to 40 (before,
+// between and after conversions; bare, padded and cut by a precision): the scans of a
+// run and of a string, which test several bytes a step, read nothing after the zero byte.
+TEST(PrintCases, LiteralRunsAndStringsEndingAtAGuardPage) {
+  static test::guarded_region formats, strings;
+  std::string text = "abcdefghijklmnopqrstuvwxyz0123456789 |,:{}\"";
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string run = text.substr(0, n);
+    for (const std::string& f : {run, "%d" + run, run + "%d", "%d%%" + run + "%s" + run}) {
+      const char* format = formats.place_terminated(f);
+      char want_buf[200], got_buf[200];
+      int r = snprintf(want_buf, sizeof want_buf, format, int(n), "x");
+      errno = errno_before;
+      EXPECT_EQ(c99_snprintf(got_buf, sizeof got_buf, format, int(n), "x"), r) << f;
+      EXPECT_EQ(errno, errno_before) << f;
+      EXPECT_STREQ(got_buf, want_buf) << f;
+    }
+    const char* arg = strings.place_terminated(run);
+    same_as_glibc("[%s|%-12s|%12s|%.20s|%-45.41s]", arg, arg, arg, arg, arg);
+  }
+}
+
 }  // namespace
 
 namespace {
