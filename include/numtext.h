@@ -65,9 +65,11 @@
  * byte never starts the value after it. *end (unless NULL) receives the first byte
  * after the last value read, or text when none was; errno becomes ERANGE when the
  * single-value name sets it for any value stored and is left alone otherwise. No byte
- * at or beyond text + length is read, and none after a zero byte within length: a
- * length of SIZE_MAX reads a zero-terminated text. With count 0 nothing is read and
- * text and values may be NULL.
+ * at or beyond text + length is read; a zero byte within length ends the text, and
+ * nothing after it is read that could fault, so a length of SIZE_MAX reads a
+ * zero-terminated text: bytes after the zero byte may be read only within the memory
+ * page of a byte before them (as __NCV_strntod reads), and never change the result. With
+ * count 0 nothing is read and text and values may be NULL.
  */
 #ifndef NUMTEXT_H
 #define NUMTEXT_H
