@@ -72,6 +72,7 @@
 #include "common/rounding_direction.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
+#include "float_format/integer_fixed.h"
 
 extern "C" {
 NCV_HIDDEN extern const uint64_t __wide_format_pow5_tbl[28];
@@ -661,6 +662,9 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
 
 template <discipline D, conversion C>
 int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value) {
+  // a double from 2^52 on is an integer: its fixed text needs no scaling and no rounding
+  if constexpr (C == conversion::fixed)
+    if (is_integer_double(bit_cast<uint64_t>(value))) return print_integer_fixed<D>(buf, cap, precision, value);
   int32_t r = format_wide<D, C, true>(buf, cap, precision, wide_value_of(value));
   return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, value);
 }
