@@ -132,8 +132,9 @@ def source():
     body.append(tablegen.c_array("uint16_t", "__exact_format_pow2_offsets", pow2_offsets, per_line=10, fmt="{}"))
     body.append(f"\n// 2^(8 i) for 0 <= i <= {POW2_16_COUNT - 1} in base 10^16, least significant digit first, each digit P\n"
                 "// beside floor(P 2^64 / 10^16); entry i at offsets i .. i + 1\n")
-    body.append(tablegen.c_array("uint64_t", "__exact_format_pow2_16_tbl", pairs, per_line=2, fmt="{}u", align=16,
-                                 dims="[2]").replace(f"[{len(pairs)}][2]", f"[{len(pairs) // 2}][2]"))
+    lines = [f"    {{{pairs[k]}u, {pairs[k + 1]}u}}," for k in range(0, len(pairs), 2)]
+    body.append(f"extern \"C\" NCV_HIDDEN __attribute__((aligned(16))) const uint64_t "
+                f"__exact_format_pow2_16_tbl[{len(pairs) // 2}][2] = {{\n" + "\n".join(lines) + "\n};\n")
     body.append("\n")
     body.append(tablegen.c_array("uint16_t", "__exact_format_pow2_16_offsets", pow2_16_offsets, per_line=10, fmt="{}"))
     return "".join(body)
