@@ -30,8 +30,7 @@
 //    floor(c[n] / 10^16); the top digit of x is the highest nonzero one, D[n - 1] when
 //    c[n] = 0 (x >= 2^(8 i) >= 10^(16 (n - 1)), P[n - 1] being nonzero).
 // 6. The area: the longest row has 19 digits (2^968), so x has at most 21 (the
-//    generator checks it): 336 bytes. x has at least 16 decimal digits (2^52 > 10^15),
-//    so the copy is whole 16-byte blocks, the last one overlapping its predecessor.
+//    generator checks it): 336 bytes.
 // 7. The bytes: a capacity above the text's length L gets the text and its zero byte by
 //    stores within buf[0 .. L]; a shorter one through the discipline's writer (the
 //    digits, ".", the zeros), the bytes of the exact road. L = sign + digits + (p > 0 ?
@@ -66,9 +65,15 @@ NCV_ALWAYS_INLINE void put16(char* p, uint64_t v) {
   store16(p, _mm_or_si128(sixteen_digit_bytes(uint32_t(hi), uint32_t(v - hi * 100000000)), _mm_set1_epi8('0')));
 }
 
-// The decimal digits of m x 2^e (m < 2^53, 0 <= e <= 971) ending at end, whole 16-digit
-// groups stored from end - 16 x max_groups on; returns the first digit, nonzero.
-NCV_ALWAYS_INLINE const char* expand(uint64_t m, int32_t e, char* end) {
+// The decimal digits of m x 2^e (m < 2^53, 0 <= e <= 971) in whole 16-digit groups
+// ending at end, the top group's leading zeros included: the top group, and the count
+// of its digits from the first nonzero one.
+struct groups {
+  const char* top;
+  int32_t lead;
+};
+
+NCV_ALWAYS_INLINE groups expand(uint64_t m, int32_t e, char* end) {
   using namespace exact_digits;
   static_assert(pow2_16_table_step == 8 && pow2_16_table_entries * pow2_16_table_step > 971);
   const int32_t row = e >> 3;
@@ -97,7 +102,33 @@ NCV_ALWAYS_INLINE const char* expand(uint64_t m, int32_t e, char* end) {
   // the top group is nonzero: its first character that is not '0'
   unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load16(q), _mm_set1_epi8('0'))));
   unsigned others = ~zeros & 0xffff;
-  return q + (31 - __builtin_clz(others & (0 - others)));  // the lowest set bit, by bsr
+  return {q, group_chars - (31 - __builtin_clz(others & (0 - others)))};  // the lowest set bit, by bsr
+}
+
+// The n bytes (1 <= n <= 16) from s at p, by two overlapping loads and stores of the
+// size class of n, each load within the 16-byte store that wrote s (so forwarded).
+NCV_ALWAYS_INLINE void put_lead(char* p, const char* s, int32_t n) {
+  if (n >= 8) {
+    uint64_t a, b;
+    __builtin_memcpy(&a, s, 8);
+    __builtin_memcpy(&b, s + n - 8, 8);
+    __builtin_memcpy(p, &a, 8);
+    __builtin_memcpy(p + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    __builtin_memcpy(&a, s, 4);
+    __builtin_memcpy(&b, s + n - 4, 4);
+    __builtin_memcpy(p, &a, 4);
+    __builtin_memcpy(p + n - 4, &b, 4);
+  } else if (n >= 2) {
+    uint16_t a, b;
+    __builtin_memcpy(&a, s, 2);
+    __builtin_memcpy(&b, s + n - 2, 2);
+    __builtin_memcpy(p, &a, 2);
+    __builtin_memcpy(p + n - 2, &b, 2);
+  } else {
+    *p = *s;
+  }
 }
 
 // n zeros at p, exactly those bytes.
@@ -121,7 +152,8 @@ int32_t print_integer_fixed(char* buf, size_t cap, int32_t precision, double val
   const int32_t e = int32_t(L::field(bits)) - L::bias - L::fraction_bits;
   char area[group_chars * max_groups];
   char* const end = area + sizeof area;
-  const char* first = expand((bits & L::fraction_mask) | L::hidden_bit, e, end);
+  const groups g = expand((bits & L::fraction_mask) | L::hidden_bit, e, end);
+  const char* first = g.top + group_chars - g.lead;
   const int32_t digits = int32_t(end - first);
   const int64_t length = int64_t(negative) + digits + (p > 0 ? 1 + int64_t(p) : 0);
   if (__builtin_expect(length > INT_MAX, 0)) return delegate_print<D>(buf, cap, conversion::fixed, precision, value);
@@ -129,10 +161,12 @@ int32_t print_integer_fixed(char* buf, size_t cap, int32_t precision, double val
     char* out = buf;
     *out = '-';
     out += negative;
-    // at least 16 digits (obligation 6)
-    for (int32_t i = 0; i + group_chars < digits; i += group_chars) store16(out + i, load16(first + i));
-    store16(out + digits - group_chars, load16(first + digits - group_chars));
-    out += digits;
+    // the lead, then whole groups, each load the one store that wrote its group (a
+    // load across two stores waits for both to reach the cache)
+    put_lead(out, first, g.lead);
+    out += g.lead;
+    for (const char* group = g.top + group_chars; group != end; group += group_chars, out += group_chars)
+      store16(out, load16(group));
     if (p > 0) {
       *out++ = '.';
       put_zero_run(out, p);
