@@ -62,7 +62,7 @@ NCV_ALWAYS_INLINE __m128i load16(const char* p) { return _mm_loadu_si128(reinter
 // The 16 characters of v < 10^16, leading zeros included.
 NCV_ALWAYS_INLINE void put16(char* p, uint64_t v) {
   uint64_t hi = v / 100000000;
-  store16(p, _mm_or_si128(sixteen_digit_bytes(uint32_t(hi), uint32_t(v - hi * 100000000)), _mm_set1_epi8('0')));
+  store16(p, _mm_or_si128(sixteen_digit_bytes<true>(uint32_t(hi), uint32_t(v - hi * 100000000)), _mm_set1_epi8('0')));
 }
 
 // The decimal digits of m x 2^e (m < 2^53, 0 <= e <= 971) in whole 16-digit groups
