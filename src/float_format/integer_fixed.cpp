@@ -37,7 +37,8 @@
 //    1 + p : 0); a text longer than INT_MAX goes to the exact road, which refuses it.
 // Checked against glibc in the four directions at every exponent, precision and
 // capacity around the length by tests/float_format/integer_fixed_test.cpp and its long
-// twin. Stack: the 336-byte area and a few words.
+// twin. Stack: the 336-byte area and a few words, 432 bytes (GCC 12, -fstack-usage);
+// a text longer than INT_MAX goes on to the exact road's stack (exact_decimal.h).
 #include "float_format/integer_fixed.h"
 
 #include <emmintrin.h>
