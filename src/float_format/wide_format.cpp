@@ -662,16 +662,11 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
 
 namespace {
 
-template <discipline D, conversion C>
-NCV_ALWAYS_INLINE int32_t print_wide_double(char* buf, size_t cap, int32_t precision, double value) {
-  int32_t r = format_wide<D, C, true>(buf, cap, precision, wide_value_of(value));
-  return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, value);
-}
-
 // The fixed style's wide road apart, so that the test in front of it sets up no frame.
 template <discipline D>
 __attribute__((noinline)) int32_t print_wide_fixed(char* buf, size_t cap, int32_t precision, double value) {
-  return print_wide_double<D, conversion::fixed>(buf, cap, precision, value);
+  int32_t r = format_wide<D, conversion::fixed, true>(buf, cap, precision, wide_value_of(value));
+  return r != wide_declined ? r : delegate_print<D>(buf, cap, conversion::fixed, precision, value);
 }
 
 }  // namespace
@@ -684,7 +679,8 @@ int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value) {
     if (is_integer_double(bit_cast<uint64_t>(value))) return print_integer_fixed<D>(buf, cap, precision, value);
     return print_wide_fixed<D>(buf, cap, precision, value);
   } else {
-    return print_wide_double<D, C>(buf, cap, precision, value);
+    int32_t r = format_wide<D, C, true>(buf, cap, precision, wide_value_of(value));
+    return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, value);
   }
 }
 
