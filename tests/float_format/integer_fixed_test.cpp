@@ -2,9 +2,9 @@
 // "%.*f" of the doubles that are integers (|x| >= 2^52) against glibc's snprintf: every
 // exponent with the smallest and the largest significand (the largest column operand
 // of every table row) and random ones, at precisions 0, 1, 10, 17, 30, 100 and a
-// negative one, in the four rounding directions, through both names; every capacity
-// around the length under both disciplines against a guard page; the texts at the
-// INT_MAX limit.
+// negative one, in the four rounding directions, through both names (and the float
+// names, whose widened values take the same road); every capacity around the length
+// under both disciplines against a guard page; the texts at the INT_MAX limit.
 #include <errno.h>
 #include <limits.h>
 #include <stdint.h>
@@ -134,6 +134,34 @@ TEST(IntegerFixed, EveryCapacityAgainstAGuardPage) {
           if (!ok && t.failures++ < 10) ADD_FAILURE() << describe(p, v, d) << " capacity " << cap;
         }
     }
+  }
+  EXPECT_EQ(t.failures, 0u);
+}
+
+// The float formatters print the widened value: floats from 2^52 on take the same road.
+TEST(IntegerFixed, FloatsFromTwoToThe52) {
+  NUMTEXT_SEED_TRACE();
+  using float_formatter = int32_t (*)(char*, size_t, int32_t, float);
+  const float_formatter float_names[2] = {__NCV_f_to_str_f, __NCV_float_to_string_f};
+  test::rng r(3);
+  tally t;
+  for (int mode : test::directions) {
+    test::rounding_guard g(mode);
+    for (int field = 127 + 52; field <= 254; ++field)
+      for (int i = 0; i < 4; ++i) {
+        uint32_t bits = uint32_t(r.chance(50)) << 31 | uint32_t(field) << 23 | uint32_t(r.bits() & 0x7fffff);
+        float f;
+        memcpy(&f, &bits, 4);
+        int32_t p = precisions[r.range(0, 6)];
+        std::string want = glibc(p, double(f));
+        for (int d = 0; d < 2; ++d) {
+          char b[400];
+          int32_t n = float_names[d](b, sizeof b, p, f);
+          if ((n != int32_t(want.size()) || std::string(b, want.size()) != want || b[want.size()] != '\0') &&
+              t.failures++ < 10)
+            ADD_FAILURE() << describe(p, double(f), d) << " (float)";
+        }
+      }
   }
   EXPECT_EQ(t.failures, 0u);
 }
