@@ -10,7 +10,12 @@ smaller factors.
 
 Powers of two in base 10^19: 2^(32 i) for 0 <= i <= 33 as base-10^19 digits, least
 significant first, laid out the same way: the integer parts m x 2^e below 2^1088 are
-(m x 2^(e mod 32)) x 2^(32 floor(e / 32)), one pass of products over an entry."""
+(m x 2^(e mod 32)) x 2^(32 floor(e / 32)), one pass of products over an entry.
+
+Powers of two in base 10^16 for the doubles that are integers: 2^(8 i) for
+0 <= i <= 121 (every double m x 2^e with m < 2^53 and 0 <= e <= 971 is
+(m x 2^(e mod 8)) x 2^(8 floor(e / 8))), each base-10^16 digit P beside
+F = floor(P x 2^64 / 10^16), the reciprocal that estimates a column's quotient."""
 import os
 import sys
 
@@ -23,6 +28,8 @@ import tablegen  # noqa: E402
 SCRIPT = os.path.basename(__file__)
 STEP, COUNT = 128, 39
 POW2_COUNT = 34
+POW2_16_STEP, POW2_16_COUNT = 8, 122  # rows up to 2^968: e <= 971 = 2046 - 1075
+BASE16 = 10 ** 16
 MASK = (1 << 64) - 1
 
 
@@ -90,6 +97,29 @@ def source():
     for c in chunks:
         pow2_offsets.append(pow2_offsets[-1] + len(c))
     tablegen.check(chunks[2] == [18446744073709551616 % 10 ** 19, 1], "2^64")
+    pow2_16 = []
+    for i in range(POW2_16_COUNT):
+        v, digits = 1 << (POW2_16_STEP * i), []
+        while v:
+            digits.append(v % BASE16)
+            v //= BASE16
+        pow2_16.append(digits)
+    tablegen.check(POW2_16_STEP * (POW2_16_COUNT - 1) <= 971 < POW2_16_STEP * POW2_16_COUNT, "rows cover e <= 971")
+    for i, c in enumerate(pow2_16):
+        tablegen.check(sum(d * BASE16 ** k for k, d in enumerate(c)) == 1 << (POW2_16_STEP * i), f"2^{8 * i} in base 10^16")
+        tablegen.check(c[-1] != 0 and all(d < BASE16 for d in c), f"2^{8 * i}: digits below 10^16, top nonzero")
+    # the road's area: the longest row and the two chunks of the final carry (below 2^60)
+    tablegen.check(max(len(c) for c in pow2_16) + 2 <= 21 and (1 << 60) < BASE16 ** 2, "21 chunks")
+    pairs = []
+    for c in pow2_16:
+        for d in c:
+            f = (d << 64) // BASE16
+            tablegen.check(f < 1 << 64 and f * BASE16 <= d << 64 < (f + 1) * BASE16, "F = floor(P 2^64 / 10^16)")
+            pairs += [d, f]
+    pow2_16_offsets = [0]
+    for c in pow2_16:
+        pow2_16_offsets.append(pow2_16_offsets[-1] + len(c))
+    tablegen.check(pow2_16[7] == [(1 << 56) % BASE16, (1 << 56) // BASE16], "2^56")
     body = ['#include "common/ncv.h"\n#include "float_format/exact_format_tables.h"\n\n']
     body.append(f"// 5^(128 j) for 0 <= j <= {COUNT - 1}, limbs least significant first; entry j at offsets j .. j + 1\n")
     body.append(tablegen.c_array("uint64_t", "__exact_format_pow5_tbl", flat, per_line=4, fmt="0x{:016x}", align=16))
@@ -100,6 +130,13 @@ def source():
                                  fmt="{}u", align=16))
     body.append("\n")
     body.append(tablegen.c_array("uint16_t", "__exact_format_pow2_offsets", pow2_offsets, per_line=10, fmt="{}"))
+    body.append(f"\n// 2^(8 i) for 0 <= i <= {POW2_16_COUNT - 1} in base 10^16, least significant digit first, each digit P\n"
+                "// beside floor(P 2^64 / 10^16); entry i at offsets i .. i + 1\n")
+    lines = [f"    {{{pairs[k]}u, {pairs[k + 1]}u}}," for k in range(0, len(pairs), 2)]
+    body.append(f"extern \"C\" NCV_HIDDEN __attribute__((aligned(16))) const uint64_t "
+                f"__exact_format_pow2_16_tbl[{len(pairs) // 2}][2] = {{\n" + "\n".join(lines) + "\n};\n")
+    body.append("\n")
+    body.append(tablegen.c_array("uint16_t", "__exact_format_pow2_16_offsets", pow2_16_offsets, per_line=10, fmt="{}"))
     return "".join(body)
 
 

@@ -37,16 +37,23 @@ struct sixteen {
 };
 // The same in one register, digit i in byte i: for a 16-byte store (the two words
 // taken out and stored apart cost 4 to 6 instructions more, callgrind).
+// Multiplies: the products by 100 and by 10 stay pmullw instructions, one each, where
+// GCC otherwise expands them into 9 shifts and additions (the same bytes); in a loop
+// of many groups the multiplies are faster (float_format/integer_fixed.cpp: "%.10f" of
+// 1e20..1e300 58 -> 50 ns, bench/native_format_bench.cpp, under load).
+template <bool Multiplies = false>
 NCV_ALWAYS_INLINE __m128i sixteen_digit_bytes(uint32_t a, uint32_t b) {
   __m128i v = _mm_unpacklo_epi64(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)));
   __m128i high = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(int(0xd1b71759))), 45);  // v / 10^4
   __m128i low = _mm_sub_epi32(v, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
   __m128i x = _mm_or_si128(high, _mm_slli_epi64(low, 32));  // 4-digit quarters, 32-bit lanes
   __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
-  __m128i below_hundred = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+  __m128i by100 = _mm_set1_epi16(100), by10 = _mm_set1_epi16(10);
+  if constexpr (Multiplies) __asm__("" : "+x"(by100), "+x"(by10));  // opaque to the expansion
+  __m128i below_hundred = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, by100));
   __m128i y = _mm_or_si128(hundreds, _mm_slli_epi32(below_hundred, 16));  // 2-digit pieces
   __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(y, _mm_set1_epi16(103)), 10);
-  return _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(y, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+  return _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(y, _mm_mullo_epi16(tens, by10)), 8));
 }
 NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
   __m128i z = sixteen_digit_bytes(a, b);

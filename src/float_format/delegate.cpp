@@ -285,7 +285,8 @@ bool short_fixed(const binary_value& v, int32_t p, char* text, int32_t& length) 
   return true;
 }
 
-// The fixed text of an integer m x 2^e below 2^tabled_integer_bits: nothing to round,
+// The fixed text of an integer m x 2^e below 2^tabled_integer_bits (the long doubles'
+// integers; a double's take float_format/integer_fixed.h first): nothing to round,
 // the chunks of the table's product, then the point and p zeros; straight into a
 // buffer that holds the text and its zero byte, else through the discipline's writer,
 // which keeps the bytes the exact road's writer would. Returns false (nothing written)

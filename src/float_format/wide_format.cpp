@@ -72,6 +72,7 @@
 #include "common/rounding_direction.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
+#include "float_format/integer_fixed.h"
 
 extern "C" {
 NCV_HIDDEN extern const uint64_t __wide_format_pow5_tbl[28];
@@ -659,10 +660,28 @@ int32_t wide_format(char* buf, size_t cap, conversion c, int32_t precision, wide
   return wide_format_inline<D>(buf, cap, c, precision, v);
 }
 
+namespace {
+
+// The fixed style's wide road apart, so that the test in front of it sets up no frame.
+template <discipline D>
+__attribute__((noinline)) int32_t print_wide_fixed(char* buf, size_t cap, int32_t precision, double value) {
+  int32_t r = format_wide<D, conversion::fixed, true>(buf, cap, precision, wide_value_of(value));
+  return r != wide_declined ? r : delegate_print<D>(buf, cap, conversion::fixed, precision, value);
+}
+
+}  // namespace
+
 template <discipline D, conversion C>
 int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value) {
-  int32_t r = format_wide<D, C, true>(buf, cap, precision, wide_value_of(value));
-  return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, value);
+  if constexpr (C == conversion::fixed) {
+    // a double from 2^52 on is an integer: its fixed text needs no scaling and no
+    // rounding (the frame of the wide road spared: 20 instructions a call, callgrind)
+    if (is_integer_double(bit_cast<uint64_t>(value))) return print_integer_fixed<D>(buf, cap, precision, value);
+    return print_wide_fixed<D>(buf, cap, precision, value);
+  } else {
+    int32_t r = format_wide<D, C, true>(buf, cap, precision, wide_value_of(value));
+    return r != wide_declined ? r : delegate_print<D>(buf, cap, C, precision, value);
+  }
 }
 
 template <discipline D, conversion C>

@@ -108,6 +108,8 @@ NCV_ALWAYS_INLINE int32_t wide_format_inline(char* buf, size_t cap, conversion c
 // the wide one declines: one out-of-line procedure per conversion with the road inlined,
 // which the formatters reach by a tail call (the road's frame is not set up in front of
 // the short roads, and the value is not packed into a wide_value and unpacked again).
+// A double's fixed text from 2^52 on, an integer's, takes the integer road
+// (float_format/integer_fixed.h) before any of this.
 template <discipline D, conversion C>
 int32_t print_wide_as(char* buf, size_t cap, int32_t precision, double value);
 
