@@ -4,6 +4,7 @@
 // of __NCV_binary32_to_decimal themselves, so their native precisions stop at 9
 // significant digits; the fixed style is the double procedure on the widened value
 // (widening is exact), which also decides what it hands to the exact road.
+#include "decimal/integer_format.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
 #include "float_format/delegate.h"
@@ -11,6 +12,8 @@
 #include "numtext.h"
 
 namespace ncv {
+
+using f32 = binary32_layout;
 
 // The float's value rounded to n significant digits, 1 <= n <= 9, in the caller's
 // direction: n digits and the decimal exponent of the first.
@@ -70,10 +73,59 @@ int32_t format_float_exponential(char* buf, size_t cap, int32_t precision, float
   return format_exponential<binary32_format, D>(buf, cap, precision, value);
 }
 
-// "%.*f": the double procedure, native below 10^(18-P) at precisions up to 6.
+// "%.*f" natively: the magnitude scaled to units of the last decimal place, exactly, in
+// integers. |v| = sig * 2^-s with sig < 2^24 (s = 150 - field, 149 for a subnormal), so
+// |v| * 10^p = n * 2^-s with n = sig * 10^p < 2^24 * 10^6 < 2^44: no power-of-ten table
+// and no rounded product, the digits kept are n >> s and the rest is n's low s bits,
+// classified exactly against the half 2^(s-1). The one rounding step of the double
+// styles then reads the caller's direction. The result h is the value rounded to p
+// decimals in units of 10^-p, below 10^(18-p+p) = 10^18 within the native bound. The
+// subnormals are taken from their pattern, so a caller's denormals-are-zero mode does
+// not turn them into zero (the general and exponential styles read them alike).
+NCV_ALWAYS_INLINE uint64_t float_fixed_units(uint32_t magnitude, int32_t p, bool negative) {
+  uint32_t field = magnitude >> f32::fraction_bits;
+  uint64_t sig = (magnitude & f32::fraction_mask) | (field != 0 ? f32::hidden_bit : 0);
+  int32_t s = 150 - int32_t(field) - (field == 0);
+  uint64_t n = sig * double_family::tens[18 - p];  // tens[18 - p] = 10^p
+  if (s <= 0) return n << -s;  // an integer: -s <= 60 below the bound, nothing to round
+  // s > 44: n < 2^44 <= the half, so h = 0 and the class is below a half at any s >= 45
+  if (s > 63) s = 63;
+  uint64_t h = n >> s;
+  uint64_t rest = n - (h << s);
+  uint64_t half = uint64_t(1) << (s - 1);
+  // 0.25 or 0.75 by their patterns (a select), 0 and 1/2 the exact cases
+  double m = bit_cast<double>(bit_cast<uint64_t>(0.25) + (uint64_t(rest > half) * 0x18 << 48));
+  if (__builtin_expect(rest == 0 || rest == half, 0)) m = rest == 0 ? 0.0 : 0.5;
+  return round_in_current_direction(h, m, negative);
+}
+
+// The fixed text of h units of 10^-p, h < 10^18: its integer part has count - p digits
+// (one "0" when h < 10^p); up to 8 of them are laid out in registers.
+NCV_ALWAYS_INLINE int32_t put_float_fixed(char* out, uint64_t h, int32_t p) {
+  int32_t count = digit_count<10>(h);
+  int32_t x = count - p - 1 > 0 ? count - p - 1 : 0;  // the integer part's digits, minus 1
+  if (x <= 7) return put_fixed_split(out, h, x, p);
+  return put_fixed(out, digits_of<18>(h, count), x, p);
+}
+
+// "%.*f": a negative precision acts as 6. Native for precisions up to 6 and magnitudes
+// below 10^(18-P), as the double's (the widened value, which is exact, is compared with
+// the same limits); everything else, NaNs and infinities included, the wide or exact
+// road prints as the double of the same value.
 template <discipline D>
 NCV_ALWAYS_INLINE int32_t format_float_fixed(char* buf, size_t cap, int32_t precision, float value) {
-  return format_double_fixed<D>(buf, cap, precision, double(value));
+  int32_t p = precision < 0 ? 6 : precision;
+  uint32_t bits = bit_cast<uint32_t>(value);
+  uint32_t magnitude = bits & ~f32::sign_mask;
+  bool negative = f32::negative(bits);
+  uint64_t wide = bit_cast<uint64_t>(double(bit_cast<float>(magnitude)));
+  if (p > fixed_native_max || wide >= bit_cast<uint64_t>(double_family::fixed_limits[p]))
+    return print_wide<D>(buf, cap, conversion::fixed, precision, double(value));
+  return write_native<D>(buf, cap, [&](char* out) NCV_LAMBDA_INLINE {
+    return with_sign(out, negative, [&](char* q) NCV_LAMBDA_INLINE {
+      return magnitude == 0 ? put_fixed_zero(q, p) : put_float_fixed(q, float_fixed_units(magnitude, p, negative), p);
+    });
+  });
 }
 
 }  // namespace ncv
