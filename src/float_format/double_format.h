@@ -6,8 +6,8 @@
 // round once with a floating-point addition in the caller's rounding direction and
 // lay the digits out; they allocate nothing and call nothing in libc. Larger
 // precisions and magnitudes take the wide road (wide_format.h), and the exact road
-// (delegate.h) where it declines. The float fixed style is format_double_fixed on the
-// widened value.
+// (delegate.h) where it declines. The float fixed style has a road of its own in
+// float_format.cpp and shares only the rounding step and the layouts.
 #ifndef NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 #define NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 
@@ -318,8 +318,7 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
 // limits.
 //
 // Split: integer parts of up to 8 digits through put_fixed_split, the double's names;
-// the float's fixed style (its widened value) keeps put_fixed alone, the layout its
-// exhaustive test covers.
+// without it put_fixed alone.
 template <discipline D, bool Split = false>
 int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double value) {
   int32_t p = precision < 0 ? 6 : precision;

@@ -2,8 +2,9 @@
 // The six float formatters. Their text is that of the double formatters for the value
 // widened to double. The general and exponential styles round the 9-digit significand
 // of __NCV_binary32_to_decimal themselves, so their native precisions stop at 9
-// significant digits; the fixed style is the double procedure on the widened value
-// (widening is exact), which also decides what it hands to the exact road.
+// significant digits. The fixed style scales the float's own significand by 10^P in
+// integers, exactly, and leaves what lies beyond its native range to the double's wide
+// and exact roads as the widened value (widening is exact).
 #include "decimal/integer_format.h"
 #include "float_format/binary_to_decimal.h"
 #include "float_format/decimal_layout.h"
