@@ -109,7 +109,8 @@ NCV_ALWAYS_INLINE int32_t put_fixed_integer(char* out, uint64_t v, int32_t count
 // n = sig * 10^p < 2^24 * 10^6 < 2^44: no power-of-ten table and no rounded product;
 // the units kept are h = n >> s and the rest is n's low s bits, classified exactly
 // against the half 2^(s-1), and the one rounding step of the double styles reads the
-// caller's direction. h is then below 2^24 * 10^p, an integer part of at most 8 digits.
+// caller's direction. The integer part h / 10^p is then at most 2^23 (below 10^8 after
+// s <= 0), at most 8 digits: the split layout's limit.
 // The subnormals are taken from their pattern, so a caller's denormals-are-zero mode
 // does not turn them into zero (the general and exponential styles read them alike).
 NCV_ALWAYS_INLINE int32_t float_fixed_text(char* out, uint32_t magnitude, int32_t p, bool negative) {
