@@ -261,7 +261,8 @@ size_t __NCV_double_list_to_string(char *buf, size_t cap, int32_t precision, con
  * float: the text of the double functions above for the value widened to double, on
  * every road and under every rounding direction and capacity. The short road covers
  * precisions up to 9 for "%g", 8 for "%e", and "%f" as for double; the rest takes the
- * exact road as above.
+ * exact road as above. The short roads read a subnormal value from its bits, so MXCSR's
+ * denormals-are-zero bit does not make it print as zero.
  */
 int32_t __NCV_f_to_str(char *buf, size_t cap, int32_t precision, float value);
 int32_t __NCV_f_to_str_e(char *buf, size_t cap, int32_t precision, float value);

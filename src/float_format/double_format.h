@@ -6,8 +6,8 @@
 // round once with a floating-point addition in the caller's rounding direction and
 // lay the digits out; they allocate nothing and call nothing in libc. Larger
 // precisions and magnitudes take the wide road (wide_format.h), and the exact road
-// (delegate.h) where it declines. The float fixed style is format_double_fixed on the
-// widened value.
+// (delegate.h) where it declines. The float fixed style has a road of its own in
+// float_format.cpp and shares only the rounding step and the layouts.
 #ifndef NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 #define NCV_FLOAT_FORMAT_DOUBLE_FORMAT_H
 
@@ -265,6 +265,43 @@ NCV_ALWAYS_INLINE int32_t format_double_exponential(char* buf, size_t cap, int32
   return double_exponential_short<D>(buf, cap, precision, value);
 }
 
+// Fixed layout of h with count = x + p + 1 digits, 0 <= x <= 7, 0 <= p <= 6: put_fixed's
+// text, built in registers. The integer part h / 10^p has x + 1 digits (zero-padded) and
+// the decimals h mod 10^p p digits (zero-padded), so their digits are c[0 .. x] and
+// c[x + 1 .. x + p] of h's digits, the bytes put_fixed reads. The text and its zero
+// byte, n = x + p + 3 bytes (x + 2 for p = 0; at most 16), lie in two words lo and hi
+// and leave in two overlapping stores of n's size class, exactly bytes 0 .. n - 1
+// (checked against put_fixed at every x and p by test). It spares the digit words' round
+// trip through the frame and the reads at a varying offset. The float's fixed road
+// (float_format.cpp) lays its integer parts of up to 8 digits out with it.
+NCV_ALWAYS_INLINE int32_t put_fixed_split(char* out, uint64_t h, int32_t x, int32_t p) {
+  uint64_t whole = drop_digits<6>(h, 6 - p);  // h / 10^p, below 10^(x+1) <= 10^8
+  uint64_t part = h - whole * double_family::tens[18 - p];  // tens[18 - p] = 10^p
+  sixteen both = sixteen_digits(uint32_t(whole), uint32_t(part));
+  int32_t lead = 8 * (7 - x);  // 0 .. 56
+  uint64_t integer = (both.lo | ascii_zeros) >> lead;  // x + 1 characters, then zero bytes
+  int32_t skip = (8 * (8 - p)) & 63;  // p = 0 gives 0: the tail is then 0 below
+  uint64_t decimals = (both.hi | ascii_zeros) >> skip;  // p characters
+  uint64_t tail = p > 0 ? uint64_t('.') | decimals << 8 : 0;  // p + 1 <= 7 bytes, then zero bytes
+  int32_t s = 8 * (x + 1);  // 8 .. 64
+  uint64_t lo = integer | (tail << 1) << (s - 1);
+  uint64_t hi = tail >> (64 - s);
+  int32_t len = x + 1 + (p > 0 ? p + 1 : 0);
+  int32_t n = len + 1;
+  if (n > 8) {
+    int32_t u = 8 * (n - 8);  // 8 .. 64
+    store8(out, lo);
+    store8(out + n - 8, ((lo >> (u - 8)) >> 8) | hi << (64 - u));
+  } else if (n >= 4) {
+    store4(out, lo);
+    store4(out + n - 4, lo >> (8 * (n - 4)));
+  } else {
+    store2(out, lo);
+    store2(out + n - 2, lo >> (8 * (n - 2)));
+  }
+  return len;
+}
+
 // The fixed text of r < 10^14 in units of 10^-p, 0 <= p <= 6: its integer part of D
 // digits (1 <= D <= 14 - p; "0" below 1), then for p > 0 the point and p decimals, and
 // the zero byte: N = D + p + 2 bytes (D + 1 for p = 0), 2 <= N <= 16. One road for
@@ -367,8 +404,8 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
 // doubles order like their patterns, and every NaN and infinity pattern lies above the
 // limits.
 //
-// Split: the double's names, through the road of fixed_text<true>; the float's fixed
-// style (its widened value) keeps put_fixed's.
+// Split: the double's names, through the road of fixed_text<true>; without it
+// put_fixed alone.
 template <discipline D, bool Split = false>
 int32_t format_double_fixed(char* buf, size_t cap, int32_t precision, double value) {
   int32_t p = precision < 0 ? 6 : precision;

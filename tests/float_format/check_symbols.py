@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The objects of the binary-to-decimal cores and the double and float formatters reference no
-libc function but the fortified print entry (for the delegated terminated paths): the
+libc function but the fortified print entry (for the delegated terminated paths), only the
+library's own names and tables (the integer formatters' digit-count tables among them): the
 compiler has emitted no memcpy, memset or other library call into the native code.
 Arguments: the object files of the library (the others are ignored)."""
 import os
@@ -11,7 +12,7 @@ import sys
 
 OBJECTS = ("binary_to_decimal.cpp.o", "binary_to_decimal_tables.cpp.o", "double_format.cpp.o", "float_format.cpp.o")
 ALLOWED = re.compile(r"^(__NCV_|__binary(64)?_to_string_|_ZN3ncv|__snprintf_chk$|_GLOBAL_OFFSET_TABLE_$"
-                     r"|__stack_chk_fail$|__asan_|__ubsan_|__sanitizer_)")
+                     r"|decimal_digit_(estimates|thresholds)$|__stack_chk_fail$|__asan_|__ubsan_|__sanitizer_)")
 
 checked = 0
 bad = []

@@ -105,6 +105,32 @@ TEST(FloatLayout, DigitStringsOfEveryCountAndEveryCut) {
   EXPECT_EQ(chars(ncv::digits_of<18>(0, 1), 0, 1), "0");
 }
 
+// The register-built fixed text against put_fixed, the layout it stands in for, at every
+// integer-part length and precision it takes: the same bytes and length, and not one byte
+// written past the zero byte (or before the text).
+TEST(FloatLayout, SplitFixedTextIsPutFixedText) {
+  test::rng r(7);
+  for (int32_t p = 0; p <= 6; ++p) {
+    for (int32_t x = 0; x <= 7; ++x) {
+      int32_t count = x + p + 1;
+      uint64_t low = 1, unit = 1;
+      for (int i = 1; i < count; ++i) low *= 10;
+      for (int i = 0; i < p; ++i) unit *= 10;
+      std::vector<uint64_t> values = {low, low * 10 - 1, low + 1, low + unit - 1, low * 10 - unit, low * 5 + unit / 2};
+      for (int i = 0; i < 500; ++i) values.push_back(low + r.bits() % (low * 9));
+      for (uint64_t h : values) {
+        char want[48], got[48];
+        memset(want, 'x', sizeof want);
+        memset(got, 'x', sizeof got);
+        int32_t want_len = ncv::put_fixed(want + 8, ncv::digits_of<18>(h, count), x, p);
+        int32_t got_len = ncv::put_fixed_split(got + 8, h, x, p);
+        ASSERT_EQ(got_len, want_len) << h << " x " << x << " p " << p;
+        ASSERT_EQ(std::string(got, sizeof got), std::string(want, sizeof want)) << h << " x " << x << " p " << p;
+      }
+    }
+  }
+}
+
 // The right-aligned fixed text against put_fixed, the layout it stands in for, at every
 // integer-part length and precision it takes (integer parts of 1 to 14 - p digits, "0"
 // included): the same bytes and length, and not one byte written past the zero byte (or

@@ -3,9 +3,11 @@
 // listed cases with their texts, a table of values under every precision of the native
 // and delegated paths, every rounding direction and every capacity of interest, and a
 // sample of the whole float space.
+#include <fenv.h>
 #include <float.h>
 #include <math.h>
 #include <string.h>
+#include <xmmintrin.h>
 
 #include <string>
 #include <vector>
@@ -158,6 +160,49 @@ TEST(FloatFormat, TableAgainstGlibc) {
       0.0f, -0.0f, __builtin_nanf(""), -__builtin_nanf(""), from_bits(0x7fc00001), __builtin_inff(),
       -__builtin_inff()};
   for (float v : values) check_value_against_glibc(v);
+}
+
+// The fixed style's edges: integers from 10^8 on (printed as digits and zeros, 16 digits
+// at most by stores, 17 and 18 below the bounds of precisions 1 and 0), the shifts that
+// scale a value to units of the last decimal (s = 1, 44, 45, 63 and beyond), exact
+// halves at a precision, and carries into a new integer digit.
+TEST(FloatFormat, FixedRoadEdgesAgainstGlibc) {
+  const float values[] = {
+      1e8f, nextafterf(1e8f, 0.0f), 123456789.0f, 1e15f, nextafterf(1e16f, 0.0f), 1e16f, nextafterf(1e17f, 0.0f),
+      1e17f, nextafterf(1e18f, 0.0f), 1e18f, 8388607.5f, 16777215.0f, 0.0625f, 0.0078125f, 0.3125f, 1.25f,
+      from_bits(0x35800000), from_bits(0x35000001), from_bits(0x34ffffff), from_bits(0x2a000000), from_bits(0x29ffffff),
+      from_bits(0x00800000), 9.9999995f, 99999.996f, 9999999.0f, 999999.9375f, 0.0049999999f, 0.0050000004f,
+      0.00049999997f, 0.0005f, 4999999.5f, -4999999.5f, 12345.678f, -0.015625f};
+  for (float v : values) check_value_against_glibc(v);
+}
+
+// A caller running with denormals-are-zero (and flush-to-zero) in MXCSR: the fixed style
+// reads a subnormal from its pattern, as the general and exponential styles do, so the
+// text is that of its value.
+TEST(FloatFormat, FixedSubnormalsUnderDenormalsAreZero) {
+  const float tiny = from_bits(1);
+  const unsigned saved = _mm_getcsr();
+  struct expected {
+    float v;
+    int rounding;
+    const char* text;
+  };
+  const expected cases[] = {
+      {tiny, FE_UPWARD, "0.000001"},   {-tiny, FE_DOWNWARD, "-0.000001"}, {tiny, FE_TONEAREST, "0.000000"},
+      {from_bits(0x007fffff), FE_UPWARD, "0.000001"}, {-tiny, FE_UPWARD, "-0.000000"},
+  };
+  for (const auto& c : cases) {
+    fmtcheck::scoped_rounding mode(c.rounding);
+    _mm_setcsr(_mm_getcsr() | 0x8040);  // DAZ and FTZ
+    char t[64], s[64];
+    int32_t lt = __NCV_float_to_string_f(t, sizeof t, 6, c.v);
+    int32_t ls = __NCV_f_to_str_f(s, sizeof s, 6, c.v);
+    _mm_setcsr((_mm_getcsr() & ~0x8040u) | (saved & 0x8040u));
+    EXPECT_EQ(lt, int32_t(strlen(c.text)));
+    EXPECT_STREQ(t, c.text);
+    EXPECT_EQ(ls, int32_t(strlen(c.text)));
+    EXPECT_STREQ(s, c.text);
+  }
 }
 
 TEST(FloatFormat, RandomValuesAgainstGlibc) {
