@@ -26,8 +26,10 @@ struct counted_list : counted {
   const char* point_;
   const unsigned short* classes_;
   direction rounding_;
+  bool plain_point_;  // the point is "."
 
   NCV_ALWAYS_INLINE const char* point() const { return point_; }
+  NCV_ALWAYS_INLINE bool plain_point() const { return plain_point_; }
   NCV_ALWAYS_INLINE const unsigned short* classes() const { return classes_; }
   NCV_ALWAYS_INLINE direction rounding() const { return rounding_; }
 
@@ -44,12 +46,14 @@ struct counted_list : counted {
 template <class T>
 size_t parse_list(const char* text, size_t length, int separator, T* values, size_t count, char** end) {
   const char* point = count != 0 ? locale_point() : nullptr;
+  const bool plain_point = point != nullptr && point[0] == '.' && point[1] == '\0';
   const direction rounding = x87_direction();
-  return list::read_list(text, length, separator, values, count, end,
-                         [point, rounding](const char* p, const list::gaps& g, const char** stop) NCV_LAMBDA_INLINE {
-                           return read_text<T>(p, counted_list{{g.limit, g.limit}, point, g.classes, rounding},
-                                               const_cast<char**>(stop));
-                         });
+  return list::read_list(
+      text, length, separator, values, count, end,
+      [point, rounding, plain_point](const char* p, const list::gaps& g, const char** stop) NCV_LAMBDA_INLINE {
+        return read_text<T>(p, counted_list{{g.limit, g.limit}, point, g.classes, rounding, plain_point},
+                            const_cast<char**>(stop));
+      });
 }
 
 }  // namespace

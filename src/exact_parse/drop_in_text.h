@@ -193,6 +193,15 @@ NCV_ALWAYS_INLINE size_t point_at(const char* p, Text at, const char* point) {
   return n;
 }
 
+// The same for a reader's text: one that knows its point to be "." (a text read for many
+// numbers in one call looks once) needs no look at the locale's point.
+template <class Text>
+NCV_ALWAYS_INLINE size_t point_at(const char* p, Text at) {
+  if constexpr (requires { at.plain_point(); })
+    if (__builtin_expect(at.plain_point(), 1)) return at(p) == '.';
+  return point_at(p, at, at.point());
+}
+
 // The special values of a result type, assembled from their bits.
 template <class T>
 struct special;
@@ -426,7 +435,7 @@ NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** e
   bool zero = integer_count == 0;
   // the locale's point cannot start with the zero byte: a text ending here needs no look
   if (c != '\0') {
-    size_t k = point_at(p, at, at.point());
+    size_t k = point_at(p, at);
     if (k != 0) {
       p += k;
       fraction = p;
