@@ -9,19 +9,24 @@
 namespace ncv::exact {
 namespace {
 
-// Whether the eight bytes at p lie in one page. The reader reaches p only over bytes
-// that are not zero, so p itself is part of the caller's text; a word in its page can
-// then not fault, even where a zero byte inside the length ends the text early (a
-// length of SIZE_MAX for a zero-terminated text) and the pages after it are not mapped.
-NCV_ALWAYS_INLINE bool word_in_page(const char* p) { return (uintptr_t(p) & 4095) <= 4096 - 8; }
+// The end of the word reads of a digit run that starts at p: the limit, or the end of
+// p's page when the limit lies beyond it (0 in the last page: no word reads). The
+// reader reaches p only over bytes that are not zero, so p itself is part of the
+// caller's text; a word in its page can then not fault, even where a zero byte inside
+// the length ends the text early (a length of SIZE_MAX for a zero-terminated text) and
+// the pages after it are not mapped.
+NCV_ALWAYS_INLINE const char* words_end(const char* p, const char* limit) {
+  const uintptr_t page_end = (uintptr_t(p) | 4095) + 1;
+  return uintptr_t(limit) < page_end ? limit : reinterpret_cast<const char*>(page_end);
+}
 
 // A counted text read for many numbers in one call: the decimal point and the
 // character classes of the caller's locale and the caller's rounding direction are
-// looked up once, and the word reads of
-// the digit loops stay in the page of the byte they start at (`counted` keeps them in
-// the page of the text's first byte, which a column leaves after its first numbers).
-// The bytes, digits and values are those of `counted`: only where a word would cross
-// into the next page does the byte loop take over.
+// looked up once, and the word reads of each digit run stay in the page of the byte
+// it starts at (`counted` keeps them in the page of the text's first byte, which a
+// column leaves after its first numbers). The bytes, digits and values are those of
+// `counted`: only where a word would cross into the next page does the byte loop take
+// over (one bound per run: 3 instructions a word where a look at the page took 8).
 struct counted_list : counted {
   const char* point_;
   const unsigned short* classes_;
@@ -33,13 +38,13 @@ struct counted_list : counted {
   NCV_ALWAYS_INLINE const unsigned short* classes() const { return classes_; }
   NCV_ALWAYS_INLINE direction rounding() const { return rounding_; }
 
-  // The word reads of the digit loops where `counted` takes them, or in the page of p.
-  NCV_ALWAYS_INLINE bool word_ok(const char* p) const { return limit - p >= 8 && word_in_page(p); }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
-    return skip_digits_by(p, [this](const char* q) NCV_LAMBDA_INLINE { return word_ok(q); });
+    const char* const run_words = words_end(p, limit);
+    return skip_digits_by(p, [run_words](const char* q) NCV_LAMBDA_INLINE { return run_words - q >= 8; });
   }
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
-    return take_digits_by(p, w, [this](const char* q) NCV_LAMBDA_INLINE { return word_ok(q); });
+    const char* const run_words = words_end(p, limit);
+    return take_digits_by(p, w, [run_words](const char* q) NCV_LAMBDA_INLINE { return run_words - q >= 8; });
   }
 };
 
