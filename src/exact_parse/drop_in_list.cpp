@@ -9,15 +9,20 @@
 namespace ncv::exact {
 namespace {
 
-// The end of the word reads of a digit run that starts at p: the limit, or the end of
-// p's page when the limit lies beyond it (0 in the last page: no word reads). The
+// The last byte the word reads of a digit run that starts at p may cover: the byte
+// before the limit, or the last byte of p's page when the limit lies beyond it. The
 // reader reaches p only over bytes that are not zero, so p itself is part of the
 // caller's text; a word in its page can then not fault, even where a zero byte inside
-// the length ends the text early (a length of SIZE_MAX for a zero-terminated text) and
-// the pages after it are not mapped.
-NCV_ALWAYS_INLINE const char* words_end(const char* p, const char* limit) {
-  const uintptr_t page_end = (uintptr_t(p) | 4095) + 1;
-  return uintptr_t(limit) < page_end ? limit : reinterpret_cast<const char*>(page_end);
+// the length ends the text early and the pages after it are not mapped. p itself (no
+// word at all) when fewer than eight bytes lie before the limit, or when the limit
+// lies 2^63 bytes or more away (a length of SIZE_MAX for a zero-terminated text): the
+// distance is a signed one, as the word loops have always taken it, so that no byte
+// after such a text's zero byte is read.
+NCV_ALWAYS_INLINE const char* words_last(const char* p, const char* limit) {
+  const uintptr_t start = uintptr_t(p), lim = uintptr_t(limit);
+  if (intptr_t(lim - start) < 8) return p;
+  const uintptr_t page_last = start | 4095;
+  return reinterpret_cast<const char*>(lim - 1 < page_last ? lim - 1 : page_last);
 }
 
 // A counted text read for many numbers in one call: the decimal point and the
@@ -39,12 +44,12 @@ struct counted_list : counted {
   NCV_ALWAYS_INLINE direction rounding() const { return rounding_; }
 
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
-    const char* const run_words = words_end(p, limit);
-    return skip_digits_by(p, [run_words](const char* q) NCV_LAMBDA_INLINE { return run_words - q >= 8; });
+    const char* const run_last = words_last(p, limit);
+    return skip_digits_by(p, [run_last](const char* q) NCV_LAMBDA_INLINE { return run_last - q >= 7; });
   }
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
-    const char* const run_words = words_end(p, limit);
-    return take_digits_by(p, w, [run_words](const char* q) NCV_LAMBDA_INLINE { return run_words - q >= 8; });
+    const char* const run_last = words_last(p, limit);
+    return take_digits_by(p, w, [run_last](const char* q) NCV_LAMBDA_INLINE { return run_last - q >= 7; });
   }
 };
 
