@@ -9,29 +9,21 @@
 namespace ncv::exact {
 namespace {
 
-// The last byte the word reads of a digit run that starts at p may cover: the byte
-// before the limit, or the last byte of p's page when the limit lies beyond it. The
-// reader reaches p only over bytes that are not zero, so p itself is part of the
-// caller's text; a word in its page can then not fault, even where a zero byte inside
-// the length ends the text early and the pages after it are not mapped. p itself (no
-// word at all) when fewer than eight bytes lie before the limit, or when the limit
-// lies 2^63 bytes or more away (a length of SIZE_MAX for a zero-terminated text): the
-// distance is a signed one, as the word loops have always taken it, so that no byte
-// after such a text's zero byte is read.
-NCV_ALWAYS_INLINE const char* words_last(const char* p, const char* limit) {
-  const uintptr_t start = uintptr_t(p), lim = uintptr_t(limit);
-  if (intptr_t(lim - start) < 8) return p;
-  const uintptr_t page_last = start | 4095;
-  return reinterpret_cast<const char*>(lim - 1 < page_last ? lim - 1 : page_last);
-}
+// Whether the eight bytes at p lie in one page. The reader reaches p only over bytes
+// that are not zero, so p itself is part of the caller's text; a word in its page can
+// then not fault, even where a zero byte inside the length ends the text early (a
+// length of SIZE_MAX for a zero-terminated text) and the pages after it are not mapped.
+NCV_ALWAYS_INLINE bool word_in_page(const char* p) { return (uintptr_t(p) & 4095) <= 4096 - 8; }
 
 // A counted text read for many numbers in one call: the decimal point and the
 // character classes of the caller's locale and the caller's rounding direction are
-// looked up once, and the word reads of each digit run stay in the page of the byte
-// it starts at (`counted` keeps them in the page of the text's first byte, which a
+// looked up once, and the word reads of the digit loops stay in the page of the byte
+// they start at (`counted` keeps them in the page of the text's first byte, which a
 // column leaves after its first numbers). The bytes, digits and values are those of
 // `counted`: only where a word would cross into the next page does the byte loop take
-// over (one bound per run: 3 instructions a word where a look at the page took 8).
+// over. (One bound per digit run in place of the look at every word: 4 instructions
+// fewer a value on "%.17g" of [0, 1), 3 to 8 more on the short runs of "%.2f" and
+// "%.15g" texts, callgrind; not taken.)
 struct counted_list : counted {
   const char* point_;
   const unsigned short* classes_;
@@ -43,13 +35,13 @@ struct counted_list : counted {
   NCV_ALWAYS_INLINE const unsigned short* classes() const { return classes_; }
   NCV_ALWAYS_INLINE direction rounding() const { return rounding_; }
 
+  // The word reads of the digit loops where `counted` takes them, or in the page of p.
+  NCV_ALWAYS_INLINE bool word_ok(const char* p) const { return limit - p >= 8 && word_in_page(p); }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
-    const char* const run_last = words_last(p, limit);
-    return skip_digits_by(p, [run_last](const char* q) NCV_LAMBDA_INLINE { return run_last - q >= 7; });
+    return skip_digits_by(p, [this](const char* q) NCV_LAMBDA_INLINE { return word_ok(q); });
   }
   NCV_ALWAYS_INLINE const char* take_digits(const char* p, uint64_t& w) const {
-    const char* const run_last = words_last(p, limit);
-    return take_digits_by(p, w, [run_last](const char* q) NCV_LAMBDA_INLINE { return run_last - q >= 7; });
+    return take_digits_by(p, w, [this](const char* q) NCV_LAMBDA_INLINE { return word_ok(q); });
   }
 };
 

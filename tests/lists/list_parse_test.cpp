@@ -244,9 +244,9 @@ TEST(ListParse, ZeroByteAtThePageEnd) {
   }
 }
 
-// Digit runs that cross from one page into the next, both readable: the word reads of
-// a run stop at the end of the page it starts in and the bytes after it are read one
-// by one; every run placed at every offset from the boundary, in the four directions.
+// Digit runs that cross from one page into the next, both readable: no word read
+// crosses the boundary, the bytes around it are read one by one; every run placed at
+// every offset from the boundary, in the four directions.
 TEST(ListParse, DigitRunsAcrossAPageBoundary) {
   const size_t page = 4096;
   std::vector<char> storage(3 * page);
