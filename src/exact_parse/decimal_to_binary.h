@@ -455,10 +455,12 @@ T decimal_to_binary_rest(const decimal_number& number, bool& range_error);
 // it scans them: w = the digits of the number as an integer and q = its exponent minus
 // its count of fraction digits, for at most 19 digits in all. number_of() gives the
 // decimal_number for the out-of-line roads only, so that a reader keeps its parts in
-// registers on the inline ones.
-template <class T, class Number>
-NCV_ALWAYS_INLINE T decimal_to_binary_short(bool negative, uint64_t w, int64_t q, Number number_of,
-                                            bool& range_error) {
+// registers on the inline ones. rounding() gives the caller's direction as
+// target<T>::current() reads it (a reader of many numbers reads it once); it is asked
+// only on the roads that round in integers.
+template <class T, class Number, class Rounding>
+NCV_ALWAYS_INLINE T decimal_to_binary_short(bool negative, uint64_t w, int64_t q, Number number_of, bool& range_error,
+                                            Rounding rounding) {
   using lim = decimal_limits<T>;
   using tr = target<T>;
   if (w != 0 && w <= lim::max_exact_significand && q >= -lim::max_exact_power && q <= lim::max_exact_power &&
@@ -469,7 +471,7 @@ NCV_ALWAYS_INLINE T decimal_to_binary_short(bool negative, uint64_t w, int64_t q
   }
   if constexpr (tr::precision <= 53) {
     if (w != 0 && q >= pow10_128_min && q <= pow10_128_max) {
-      const direction d = tr::current();
+      const direction d = rounding();
       T result;
       if (__builtin_expect(narrow_first_step<T>(w, q, d, negative, result), 1) ||
           narrow_significand<T>(w, q, false, d, negative, result, range_error))
@@ -485,7 +487,7 @@ NCV_ALWAYS_INLINE T decimal_to_binary(const decimal_number& number, bool& range_
     const uint64_t w =
         append_digits(append_digits(0, number.integer, number.integer_count), number.fraction, number.fraction_count);
     return decimal_to_binary_short<T>(number.negative, w, number.exponent - int64_t(number.fraction_count),
-                                      [&] { return number; }, range_error);
+                                      [&] { return number; }, range_error, [] { return target<T>::current(); });
   }
   return decimal_to_binary_rest<T>(number, range_error);
 }

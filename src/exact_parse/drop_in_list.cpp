@@ -16,17 +16,24 @@ namespace {
 NCV_ALWAYS_INLINE bool word_in_page(const char* p) { return (uintptr_t(p) & 4095) <= 4096 - 8; }
 
 // A counted text read for many numbers in one call: the decimal point and the
-// character classes of the caller's locale are looked up once, and the word reads of
-// the digit loops stay in the page of the byte they start at (`counted` keeps them in
-// the page of the text's first byte, which a column leaves after its first numbers).
-// The bytes, digits and values are those of `counted`: only where a word would cross
-// into the next page does the byte loop take over.
+// character classes of the caller's locale and the caller's rounding direction are
+// looked up once, and the word reads of the digit loops stay in the page of the byte
+// they start at (`counted` keeps them in the page of the text's first byte, which a
+// column leaves after its first numbers). The bytes, digits and values are those of
+// `counted`: only where a word would cross into the next page does the byte loop take
+// over. (One bound per digit run in place of the look at every word: 4 instructions
+// fewer a value on "%.17g" of [0, 1), 3 to 8 more on the short runs of "%.2f" and
+// "%.15g" texts, callgrind; not taken.)
 struct counted_list : counted {
   const char* point_;
   const unsigned short* classes_;
+  direction rounding_;
+  bool plain_point_;  // the point is "."
 
   NCV_ALWAYS_INLINE const char* point() const { return point_; }
+  NCV_ALWAYS_INLINE bool plain_point() const { return plain_point_; }
   NCV_ALWAYS_INLINE const unsigned short* classes() const { return classes_; }
+  NCV_ALWAYS_INLINE direction rounding() const { return rounding_; }
 
   // The word reads of the digit loops where `counted` takes them, or in the page of p.
   NCV_ALWAYS_INLINE bool word_ok(const char* p) const { return limit - p >= 8 && word_in_page(p); }
@@ -41,11 +48,14 @@ struct counted_list : counted {
 template <class T>
 size_t parse_list(const char* text, size_t length, int separator, T* values, size_t count, char** end) {
   const char* point = count != 0 ? locale_point() : nullptr;
-  return list::read_list(text, length, separator, values, count, end,
-                         [point](const char* p, const list::gaps& g, const char** stop) NCV_LAMBDA_INLINE {
-                           return read_text<T>(p, counted_list{{g.limit, g.limit}, point, g.classes},
-                                               const_cast<char**>(stop));
-                         });
+  const bool plain_point = point != nullptr && point[0] == '.' && point[1] == '\0';
+  const direction rounding = x87_direction();
+  return list::read_list(
+      text, length, separator, values, count, end,
+      [point, rounding, plain_point](const char* p, const list::gaps& g, const char** stop) NCV_LAMBDA_INLINE {
+        return read_text<T>(p, counted_list{{g.limit, g.limit}, point, g.classes, rounding, plain_point},
+                            const_cast<char**>(stop));
+      });
 }
 
 }  // namespace

@@ -41,15 +41,18 @@ NCV_ALWAYS_INLINE unsigned hex_value(char c) {
 NCV_ALWAYS_INLINE const char* locale_point() { return nl_langinfo(RADIXCHAR); }
 
 // What a Text gives the reader besides its bytes: the decimal point and the character
-// classes of the caller's locale. The single-value texts ask libc at every use; a text
-// read for many numbers in one call asks once (drop_in_list.cpp).
-#define NCV_LOCALE_AT_EVERY_USE                                                              \
+// classes of the caller's locale, and the caller's rounding direction (the x87 control
+// word, as target<T>::current() reads it). The single-value texts ask libc and the
+// processor at every use; a text read for many numbers in one call asks once
+// (drop_in_list.cpp): nothing the reader does between its values can change them.
+#define NCV_SURROUNDINGS_AT_EVERY_USE                                                        \
   NCV_ALWAYS_INLINE const char* point() const { return locale_point(); }                   \
-  NCV_ALWAYS_INLINE const unsigned short* classes() const { return *__ctype_b_loc(); }
+  NCV_ALWAYS_INLINE const unsigned short* classes() const { return *__ctype_b_loc(); }     \
+  NCV_ALWAYS_INLINE direction rounding() const { return x87_direction(); }
 
 // A zero-terminated text.
 struct terminated {
-  NCV_LOCALE_AT_EVERY_USE
+  NCV_SURROUNDINGS_AT_EVERY_USE
   NCV_ALWAYS_INLINE char operator()(const char* p) const { return *p; }
   // Four bytes per step, each read only after the one before it was a digit.
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
@@ -119,7 +122,7 @@ struct terminated {
 struct counted {
   const char* limit;
   const char* words;  // <= limit, within the text's first page
-  NCV_LOCALE_AT_EVERY_USE
+  NCV_SURROUNDINGS_AT_EVERY_USE
   NCV_ALWAYS_INLINE char operator()(const char* p) const { return p != limit ? *p : '\0'; }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
     return skip_digits_by(p, [this](const char* q) NCV_LAMBDA_INLINE { return words - q >= 8; });
@@ -188,6 +191,15 @@ NCV_ALWAYS_INLINE size_t point_at(const char* p, Text at, const char* point) {
   for (; point[n] != '\0'; ++n)
     if (at(p + n) != point[n]) return 0;
   return n;
+}
+
+// The same for a reader's text: one that knows its point to be "." (a text read for many
+// numbers in one call looks once) needs no look at the locale's point.
+template <class Text>
+NCV_ALWAYS_INLINE size_t point_at(const char* p, Text at) {
+  if constexpr (requires { at.plain_point(); })
+    if (__builtin_expect(at.plain_point(), 1)) return at(p) == '.';
+  return point_at(p, at, at.point());
 }
 
 // The special values of a result type, assembled from their bits.
@@ -406,19 +418,24 @@ __attribute__((noinline)) T read_hex(const char* zero, const char* p, bool negat
 // locals; the decimal_number is assembled only for the out-of-line roads.
 template <class T, class Text>
 NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** end) {
-  while (at(p) == '0') ++p;
+  char c = at(p);
+  while (c == '0') c = at(++p);
   uint64_t w = 0;  // the digits as an integer, while there are at most 19
   const char* const integer = p;
-  p = at.take_digits(p, w);
+  // "0.x" texts: no digit loop (a word loop's first step alone costs some 20
+  // instructions); the loop would stop at once and leave w at 0
+  if (is_digit(c)) {
+    p = at.take_digits(p, w);
+    c = at(p);
+  }
   const size_t integer_count = size_t(p - integer);
   const char* fraction = p;
   size_t fraction_count = 0;
   int64_t exponent = 0;
   bool zero = integer_count == 0;
-  char c = at(p);
   // the locale's point cannot start with the zero byte: a text ending here needs no look
   if (c != '\0') {
-    size_t k = point_at(p, at, at.point());
+    size_t k = point_at(p, at);
     if (k != 0) {
       p += k;
       fraction = p;
@@ -453,7 +470,8 @@ NCV_ALWAYS_INLINE T read_decimal(const char* p, bool negative, Text at, char** e
   // after the point count, each a factor 10 in w); longer texts go out of line, straight
   // to the roads that take them (the conversions of exact_core.h would only pass them on).
   if (__builtin_expect(integer_count + fraction_count <= 19, 1))
-    v = decimal_to_binary_short<T>(negative, w, exponent - int64_t(fraction_count), number_of, range_error);
+    v = decimal_to_binary_short<T>(negative, w, exponent - int64_t(fraction_count), number_of, range_error,
+                                   [at]() NCV_LAMBDA_INLINE { return at.rounding(); });
   else
     v = decimal_to_binary_rest<T>(number_of(), range_error);
   if (__builtin_expect(range_error, 0)) set_erange();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <type_traits>
@@ -239,6 +240,41 @@ TEST(ListParse, ZeroByteAtThePageEnd) {
       check_read<int64_t>(s, s.size(), ',', 4, true);
       check_read<double>("0." + s.substr(2), s.size(), ',', 4, true);
       check_read<double>("1e" + s.substr(2), s.size(), ',', 4, true);
+    }
+  }
+}
+
+// Digit runs that cross from one page into the next, both readable: no word read
+// crosses the boundary, the bytes around it are read one by one; every run placed at
+// every offset from the boundary, in the four directions.
+TEST(ListParse, DigitRunsAcrossAPageBoundary) {
+  const size_t page = 4096;
+  std::vector<char> storage(3 * page);
+  char* const boundary = reinterpret_cast<char*>((uintptr_t(storage.data()) + 2 * page - 1) & ~uintptr_t(page - 1));
+  const std::string s =
+      "0.50421974318593271\n123456789012345678.5\n-0.000012345678901234567e-3\n31415926535.897932\n"
+      "1234567890123456789012345e-10\n0.1\n";
+  for (int mode : test::directions) {
+    test::rounding_guard g(mode);
+    SCOPED_TRACE(test::direction_name(mode));
+    for (size_t offset = 1; offset <= 48; ++offset) {
+      char* const text = boundary - offset;
+      memcpy(text, s.data(), s.size());
+      text[s.size()] = '\0';  // what an earlier placement left after it is not read
+      const parsed<double> want = model_read<double>(text, s.size(), 0, 16);
+      const parsed<float> want_f = model_read<float>(text, s.size(), 0, 16);
+      for (size_t length : {s.size(), SIZE_MAX}) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset << " length " << length);
+        double v[16];
+        float f[16];
+        char* end;
+        ASSERT_EQ(__NCV_strntod_list(text, length, 0, v, 16, &end), want.values.size());
+        EXPECT_EQ(memcmp(v, want.values.data(), want.values.size() * sizeof(double)), 0);
+        EXPECT_EQ(size_t(end - text), want.end);
+        ASSERT_EQ(__NCV_strntof_list(text, length, 0, f, 16, &end), want_f.values.size());
+        EXPECT_EQ(memcmp(f, want_f.values.data(), want_f.values.size() * sizeof(float)), 0);
+        EXPECT_EQ(size_t(end - text), want_f.end);
+      }
     }
   }
 }
