@@ -68,8 +68,9 @@
  * at or beyond text + length is read; a zero byte within length ends the text, and
  * nothing after it is read that could fault, so a length of SIZE_MAX reads a
  * zero-terminated text: bytes after the zero byte may be read only within the memory
- * page of a byte before them (as __NCV_strntod reads), and never change the result. With
- * count 0 nothing is read and text and values may be NULL.
+ * page of a byte before them (as __NCV_strntod reads), and never change the result; a
+ * checker of allocations byte by byte may report these reads when length runs past the
+ * allocation. With count 0 nothing is read and text and values may be NULL.
  */
 #ifndef NUMTEXT_H
 #define NUMTEXT_H
