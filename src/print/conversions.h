@@ -462,35 +462,35 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
 }
 
 // "%f" of a finite double below fixed_limits[p], p <= 6: the fixed formatter's steps.
+// The rounded value h in units of the last decimal (0 for zero and for a tiny magnitude
+// that rounds to zero, 1 for one that rounds away from it) is laid out by
+// put_fixed_right below 10^14 units, put_fixed's text for every integer-part length
+// (see fixed_text), and by put_fixed above. Both write the text and one byte more, the
+// byte that float_field's layout may store; with '#' at p = 0 that byte becomes the
+// point.
 NCV_ALWAYS_INLINE void fixed_double(sink& out, const field& f, uint64_t magnitude, bool negative, int32_t p) {
   bool point = p > 0 || (f.flags & alt);
-  // zero, a unit of the last place (a tiny magnitude rounded away from zero), digits
-  digit_chars d{};
-  int32_t x = 0;
-  bool digits = false, unit = false;
+  uint64_t h = 0;
+  int32_t x = 0;  // the exponent of the first integer digit, below 0 for none
   if (magnitude == 0) {
   } else if (magnitude < bit_cast<uint64_t>(double_family::fixed_tiny[p])) {
-    unit = round_in_current_direction(0, 0.25, negative) != 0;
+    h = round_in_current_direction(0, 0.25, negative) != 0;
   } else {
     int32_t k;
     double hint;
     uint64_t q = core::binary64_to_decimal(magnitude, &k, &hint);
     rounded_decimal r = round_to_digits<true>(q, k, hint, k + p + 1, negative);
-    if (r.h != 0) {
-      digits = true;
-      d = digits_of<18>(r.h, r.count);
-      x = r.x;
-    }
+    h = r.h;
+    x = r.x;
   }
-  size_t len = size_t(digits && x > 0 ? x + 1 : 1) + size_t(point) + size_t(p);
+  int32_t whole = x > 0 ? x + 1 : 1;  // integer-part digits, "0" below 1
+  size_t len = size_t(whole) + size_t(point) + size_t(p);
   float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
     int32_t l;
-    if (digits) {
-      l = put_fixed(q, d, x, p);
-    } else {
-      l = put_fixed_zero(q, p);
-      if (unit) q[l - 1] = '1';
-    }
+    if (__builtin_expect(h < double_family::tens[4], 1))  // 10^14
+      l = put_fixed_right(q, h, whole, p);
+    else
+      l = put_fixed(q, digits_of<18>(h, x + p + 1), x, p);
     if (point && p == 0) q[l] = '.';
   });
 }
