@@ -336,3 +336,84 @@ TEST(PrintCases, FieldsWithFlagsAndWidths) {
 }
 
 }  // namespace
+
+namespace {
+
+// One double through a one-field format at every capacity from 0 (a null buffer) to two
+// past the text, and a large one, the buffer ending at a guard page: glibc's bytes,
+// result and errno, for c99_snprintf and __NCV_vsnprintf.
+void at_every_capacity(const std::string& format, double v) {
+  static test::guarded_region g;
+  const char* f = format.c_str();
+  int length = snprintf(nullptr, 0, f, v);
+  ASSERT_GE(length, 0) << format;
+  auto call = [&](size_t cap, int which) {
+    char* buf = cap == 0 ? nullptr : g.tail(cap);
+    if (buf) memset(buf, '\x5a', cap);
+    errno = errno_before;
+    int r = which == 0   ? snprintf(buf, cap, f, v)
+            : which == 1 ? c99_snprintf(buf, cap, f, v)
+                         : through_va_list(buf, cap, f, v);
+    return outcome{r, errno, std::string(buf ? buf : "", cap)};
+  };
+  for (size_t n = 0; n <= size_t(length) + 3; ++n) {
+    size_t cap = n <= size_t(length) + 2 ? n : 1000;
+    outcome want = call(cap, 0);
+    for (int which = 1; which <= 2; ++which) {
+      outcome got = call(cap, which);
+      ASSERT_EQ(got.result, want.result) << format << " of " << v << " (" << std::hexfloat << v << std::defaultfloat
+                                         << ") capacity " << cap << (which == 1 ? " c99" : " va_list");
+      ASSERT_EQ(got.error, want.error) << format << " of " << v << " capacity " << cap;
+      ASSERT_EQ(got.bytes, want.bytes) << format << " of " << std::hexfloat << v << " capacity " << cap;
+    }
+  }
+}
+
+// "%f" at every native precision, of values with every integer-part length up to the
+// native limit, so on both sides of the 10^14 units of the last decimal where the
+// digits' layout changes: digits throughout, the values just under a power of ten that
+// the rounding may carry into a new digit (to 10^14 units among them), zero and the
+// magnitudes that round to zero or to one unit of the last place. Each value in every
+// direction plain, and under a flag set and a width around its text's length (one byte
+// less, equal, one more) taken in turn from the value and the direction, now and then
+// with text after the field, at every capacity.
+TEST(PrintCases, FixedFieldsOfEveryLengthAtEveryCapacity) {
+  const char* flag_sets[] = {"", "-", "+", " ", "0", "#", "+0", "-#", " 0", "-+#", "#0"};
+  constexpr size_t flag_count = sizeof flag_sets / sizeof flag_sets[0];
+  size_t index = 0;
+  for (int p = 0; p <= 6; ++p) {
+    double unit = pow(10.0, -p);
+    std::vector<double> values = {0.0, 0.3 * unit, 0.5 * unit, 0.7 * unit, 1.5 * unit, 0.25, 0.5 + unit / 2};
+    const char digits[] = "987654321098765432";
+    for (int d = 1; d <= 18 - p; ++d) {
+      values.push_back(strtod((std::string(digits, size_t(d)) + ".4321987").c_str(), nullptr));
+      values.push_back(pow(10.0, d - 1));
+      values.push_back(nextafter(pow(10.0, d) - unit / 2, 0.0));  // may carry into d + 1 digits
+      values.push_back(pow(10.0, d) - unit / 2);
+    }
+    for (double magnitude : values) {
+      for (double v : {magnitude, -magnitude}) {
+        if (index++ % stride()) continue;
+        for (int dir = 0; dir < 4; ++dir) {
+          test::rounding_guard guard(test::directions[dir]);
+          std::string plain = "%." + std::to_string(p) + "f";
+          at_every_capacity(plain, v);
+          size_t turn = index + size_t(dir);
+          std::string flags = flag_sets[turn % flag_count];
+          int width = snprintf(nullptr, 0, plain.c_str(), v) + int(turn / flag_count % 3) - 1;
+          if (flags == "+" || flags == " ") ++width;  // the sign a positive value gains
+          std::string field = "%" + flags + std::to_string(width) + "." + std::to_string(p) + "f";
+          at_every_capacity(turn % 2 ? field : field + "|x", v);
+        }
+      }
+    }
+  }
+  // the task's own forms
+  for (int dir : test::directions) {
+    test::rounding_guard guard(dir);
+    for (double v : {3.14159, -2.5, 0.0005, 123456789012.9995, -99999999999.99951})
+      for (const char* f : {"%10.4f", "%-12.3f", "%+.2f", "% 08.3f", "%#.0f", "%-#5.0f|"}) at_every_capacity(f, v);
+  }
+}
+
+}  // namespace
