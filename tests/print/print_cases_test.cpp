@@ -400,8 +400,8 @@ TEST(PrintCases, FixedFieldsOfEveryLengthAtEveryCapacity) {
           at_every_capacity(plain, v);
           size_t turn = index + size_t(dir);
           std::string flags = flag_sets[turn % flag_count];
-          int width = snprintf(nullptr, 0, plain.c_str(), v) + int(turn / flag_count % 3) - 1;
-          if (flags == "+" || flags == " ") ++width;  // the sign a positive value gains
+          std::string unpadded = "%" + flags + "." + std::to_string(p) + "f";
+          int width = snprintf(nullptr, 0, unpadded.c_str(), v) + int(turn / flag_count % 3) - 1;
           std::string field = "%" + flags + std::to_string(width) + "." + std::to_string(p) + "f";
           at_every_capacity(turn % 2 ? field : field + "|x", v);
         }
