@@ -467,7 +467,8 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
 // put_fixed_right below 10^14 units, put_fixed's text for every integer-part length
 // (see fixed_text), and by put_fixed above. Both write the text and one byte more, the
 // byte that float_field's layout may store; with '#' at p = 0 that byte becomes the
-// point.
+// point. In place of digits_of<18> and put_fixed for every value: "%.3f" 494 -> 448
+// instructions a call, "%.2f" 472 -> 435 (callgrind, the bench's argument sets).
 NCV_ALWAYS_INLINE void fixed_double(sink& out, const field& f, uint64_t magnitude, bool negative, int32_t p) {
   bool point = p > 0 || (f.flags & alt);
   uint64_t h = 0;
