@@ -5,6 +5,7 @@
 // __NCV_int64_to_string or __NCV_uint64_to_string (common/list.h has the frame). The
 // portable procedures of those names run here: both of a dispatched name's
 // procedures give the same values and texts, and a list pays the call once.
+#include "common/digit_words.h"
 #include "common/list.h"
 #include "decimal/integer_format.h"
 #include "decimal/integer_parse.h"
@@ -15,18 +16,76 @@
 namespace ncv {
 namespace {
 
-// A word-at-a-time digit road (page-checked) was measured in this loop: 16% fewer
-// instructions on uniform int64 texts, 30% more and slower on 1-4 digits (callgrind,
-// bench/list_bench.cpp), and it would read bytes after a zero byte within the length;
-// the byte loop stays. Away from the text's end, where the sign and the bytes that
-// parse_run reads lie before the limit, the run is read with no test against the
-// length and the sign in line (uniform int64: 206 -> 166 instructions a value,
-// callgrind); near it, as __NCV_str_to_ll reads it. Measured and not taken
-// (bench/list_bench.cpp, ms a column): the sign's road chosen per window of 64 values
-// by the signs of the window before (uniform 9.4 -> 8.2, but 0 to 9999 2.5 -> 3.0, in
-// a loop of its own as well); the digits at even and odd places in two accumulators
-// (uniform 10.6 -> 11.4, 0 to 9999 2.8 -> 3.0); a one-byte gap before a digit by one
-// test of each byte (callgrind: 65 -> 64 instructions a value, the float lists more).
+// The rest of a digit run at s (room bytes before the limit) of which k < 19 digits,
+// of value x, were read, as parse_run ends it: to 19 digits with no test for
+// wrap-around, the 20th with its test, longer runs by finish_long_run.
+template <class T>
+NCV_ALWAYS_INLINE T finish_run_by_bytes(const unsigned char* s, size_t room, size_t k, uint64_t x, bool negative,
+                                        char** end) {
+  using D = digit_traits<10>;
+  constexpr size_t q = D::unchecked_digits;
+  for (; k < q; ++k) {
+    if (k == room || !D::is_digit(s[k])) return finish<T, 10>(x, negative, s + k, end);
+    x = x * 10 + D::value(s[k]);
+  }
+  if (room == q || !D::is_digit(s[q])) return finish<T, 10>(x, negative, s + q, end);
+  if (room != q + 1 && D::is_digit(s[q + 1])) return finish_long_run<T, 10, input::counted>(s, room, x, negative, end);
+  bool over = __builtin_mul_overflow(x, uint64_t(10), &x);
+  over |= __builtin_add_overflow(x, uint64_t(D::value(s[q])), &x);
+  if (over) {
+    store_end(end, reinterpret_cast<const char*>(s + q + 1));
+    return range_error<T>(negative);
+  }
+  return finish<T, 10>(x, negative, s + q + 1, end);
+}
+
+// The digit run at s (a digit) read by eight-byte words, for a run whose first word
+// lies before the limit and in the page of s. The run's bytes, value, end and range
+// error are those of parse_run<T, 10, input::counted>(s, limit - s, ...), byte for byte:
+//  1. Reads. s is part of the caller's text (the list reaches it over bytes that are not
+//     zero), and a word is read at q only where limit - q >= 8 and the word lies in the
+//     page of q, q being s or s + 8 after a word of eight digits; bytes after a zero
+//     byte within the length are then read only in the page of a byte before them and
+//     never used (they lie above the lowest flag).
+//  2. The digits. The run ends at the lowest flagged byte of a word (non_digit_flags
+//     is exact up to it), as the byte loop ends at the first non-digit.
+//  3. The value. The n < 8 digits before that byte, shifted to the top of the word, read
+//     as eight digits with leading zeros; up to 16 digits are below 10^16 and join with
+//     no test for wrap-around.
+//  4. The rest, from 8 or 16 digits, byte by byte as parse_run takes it: to 19 digits
+//     with no test, the 20th with its wrap-around test, longer runs by finish_long_run.
+// Checked against the single-value name at every offset from a page end and a limit
+// (tests/lists/list_words_test.cpp) and by the random list tests and fuzz_lists.
+template <class T>
+NCV_ALWAYS_INLINE T parse_run_by_words(const unsigned char* s, const char* limit, bool negative, char** end) {
+  const char* p = reinterpret_cast<const char*>(s);
+  uint64_t w;
+  __builtin_memcpy(&w, p, 8);
+  uint64_t flags = non_digit_flags(w);
+  if (flags != 0) {
+    const int n = lowest_flagged_byte(flags);  // >= 1: s[0] is a digit
+    return finish<T, 10>(digit_word_value((w - ascii_zeros) << (64 - 8 * n)), negative, s + n, end);
+  }
+  uint64_t x = digit_word_value(w - ascii_zeros);
+  size_t k = 8;
+  if (limit - (p + 8) >= 8 && word_in_page(p + 8)) {
+    __builtin_memcpy(&w, p + 8, 8);
+    flags = non_digit_flags(w);
+    if (flags != 0) {
+      const int n = lowest_flagged_byte(flags);
+      if (n != 0) x = x * powers_of_ten_below_8[n] + digit_word_value((w - ascii_zeros) << (64 - 8 * n));
+      return finish<T, 10>(x, negative, s + 8 + n, end);
+    }
+    x = x * 100000000 + digit_word_value(w - ascii_zeros);
+    k = 16;
+  }
+  return finish_run_by_bytes<T>(s, size_t(limit - p), k, x, negative, end);
+}
+
+// Away from the text's end, where the sign and the bytes that parse_run reads lie
+// before the limit, a run whose first word lies in its page is read by words
+// (parse_run_by_words); where it crosses into the next page, byte by byte with no test
+// against the length; near the text's end, as __NCV_str_to_ll reads it.
 template <class T>
 NCV_ALWAYS_INLINE T read_integer(const char* p, const list::gaps& g, const char** stop) {
   char** end = const_cast<char**>(stop);
@@ -44,6 +103,8 @@ NCV_ALWAYS_INLINE T read_integer(const char* p, const list::gaps& g, const char*
       }
       if (!digit_traits<10>::is_digit(*s)) return no_number<T>(p, end);
     }
+    if (word_in_page(reinterpret_cast<const char*>(s))) [[likely]]
+      return parse_run_by_words<T>(s, g.limit, negative, end);
     return parse_run<T, 10, input::counted_ample>(s, size_t(g.limit - reinterpret_cast<const char*>(s)), negative,
                                                   end);
   }
