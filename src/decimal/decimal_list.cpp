@@ -62,10 +62,10 @@ NCV_ALWAYS_INLINE T parse_run_by_words(const unsigned char* s, const char* limit
   uint64_t w;
   __builtin_memcpy(&w, p, 8);
   uint64_t flags = non_digit_flags(w);
-  if (flags != 0) {
-    const int n = lowest_flagged_byte(flags);  // >= 1: s[0] is a digit
-    return finish<T, 10>(digit_word_value((w - ascii_zeros) << (64 - 8 * n)), negative, s + n, end);
-  }
+  // A run of fewer than eight digits: the byte steps, whose end the branches' prediction
+  // gives, where the end from the word's flags makes the next value's address wait for
+  // this one's load (0 to 9999: 2.7 -> 3.8 ms a column, bench/list_bench.cpp)
+  if (flags != 0) return parse_run<T, 10, input::counted_ample>(s, size_t(limit - p), negative, end);
   uint64_t x = digit_word_value(w - ascii_zeros);
   size_t k = 8;
   if (limit - (p + 8) >= 8 && word_in_page(p + 8)) {
