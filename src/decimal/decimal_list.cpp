@@ -16,20 +16,43 @@
 namespace ncv {
 namespace {
 
-// The rest of a digit run at s (room bytes before the limit) of which k < 19 digits,
-// of value x, were read, as parse_run ends it: to 19 digits with no test for
-// wrap-around, the 20th with its test, longer runs by finish_long_run.
-template <class T>
-NCV_ALWAYS_INLINE T finish_run_by_bytes(const unsigned char* s, size_t room, size_t k, uint64_t x, bool negative,
-                                        char** end) {
+// A digit run at s (a digit) with at least ample_room bytes before the limit, read as
+// parse_run<T, 10, input::counted_ample> reads it, with the same bytes decisive, value,
+// end and range error, except that digits 9 to 16 are taken as one eight-byte word:
+//  1. Digits 1 to 8 and 17 to 19 by the byte steps: the end of a short run is where a
+//     step's branch leaves, so the next value's address waits on that branch's
+//     prediction, not on a load (ends from a word's flags: 0 to 9999 2.7 -> 3.8 ms a
+//     column; every run below eight digits back to the steps after its word's flags
+//     were taken: 2.7 -> 3.1; bench/list_bench.cpp).
+//  2. The word at s + 8 is read only after eight digits, so s + 8 is part of the
+//     caller's text (reached over bytes that are not zero), and only where it lies in
+//     the page of s + 8: bytes after a zero byte within the length are then read only
+//     in the page of a byte before them. It lies before the limit: limit - s >= 21.
+//  3. The run ends at the word's lowest flagged byte (non_digit_flags is exact up to
+//     it), as the steps end at the first non-digit; the n < 8 digits before it, shifted
+//     to the top of the word, read as eight digits with leading zeros; 16 digits are
+//     below 10^16 and join with no test for wrap-around.
+//  4. Where the word would cross into the next page, the steps read digits 9 to 16.
+// Checked against the single-value name with runs at every offset from a page end,
+// the limit and a zero byte (tests/lists/list_parse_test.cpp), by the random list
+// tests and by fuzz_lists.
+template <class T, size_t K>
+NCV_ALWAYS_INLINE T finish_ample_run(const unsigned char* s, const char* limit, uint64_t x, bool negative,
+                                     char** end) {
   using D = digit_traits<10>;
   constexpr size_t q = D::unchecked_digits;
-  for (; k < q; ++k) {
-    if (k == room || !D::is_digit(s[k])) return finish<T, 10>(x, negative, s + k, end);
+  static_assert(q + 2 <= ample_room, "the bytes read here lie before the limit");
+#pragma GCC unroll 16
+  for (size_t k = K; k < q; ++k) {
+    if (!D::is_digit(s[k])) return finish<T, 10>(x, negative, s + k, end);
     x = x * 10 + D::value(s[k]);
   }
-  if (room == q || !D::is_digit(s[q])) return finish<T, 10>(x, negative, s + q, end);
-  if (room != q + 1 && D::is_digit(s[q + 1])) return finish_long_run<T, 10, input::counted>(s, room, x, negative, end);
+  // as parse_run ends a run of 19 digits or more
+  if (!D::is_digit(s[q])) [[likely]]
+    return finish<T, 10>(x, negative, s + q, end);
+  if (D::is_digit(s[q + 1]))
+    return finish_long_run<T, 10, input::counted_ample>(s, size_t(limit - reinterpret_cast<const char*>(s)), x,
+                                                        negative, end);
   bool over = __builtin_mul_overflow(x, uint64_t(10), &x);
   over |= __builtin_add_overflow(x, uint64_t(D::value(s[q])), &x);
   if (over) {
@@ -39,53 +62,39 @@ NCV_ALWAYS_INLINE T finish_run_by_bytes(const unsigned char* s, size_t room, siz
   return finish<T, 10>(x, negative, s + q + 1, end);
 }
 
-// The digit run at s (a digit) read by eight-byte words, for a run whose first word
-// lies before the limit and in the page of s. The run's bytes, value, end and range
-// error are those of parse_run<T, 10, input::counted>(s, limit - s, ...), byte for byte:
-//  1. Reads. s is part of the caller's text (the list reaches it over bytes that are not
-//     zero), and a word is read at q only where limit - q >= 8 and the word lies in the
-//     page of q, q being s or s + 8 after a word of eight digits; bytes after a zero
-//     byte within the length are then read only in the page of a byte before them and
-//     never used (they lie above the lowest flag).
-//  2. The digits. The run ends at the lowest flagged byte of a word (non_digit_flags
-//     is exact up to it), as the byte loop ends at the first non-digit.
-//  3. The value. The n < 8 digits before that byte, shifted to the top of the word, read
-//     as eight digits with leading zeros; up to 16 digits are below 10^16 and join with
-//     no test for wrap-around.
-//  4. The rest, from 8 or 16 digits, byte by byte as parse_run takes it: to 19 digits
-//     with no test, the 20th with its wrap-around test, longer runs by finish_long_run.
-// Checked against the single-value name at every offset from a page end and a limit
-// (tests/lists/list_words_test.cpp) and by the random list tests and fuzz_lists.
 template <class T>
-NCV_ALWAYS_INLINE T parse_run_by_words(const unsigned char* s, const char* limit, bool negative, char** end) {
-  const char* p = reinterpret_cast<const char*>(s);
-  uint64_t w;
-  __builtin_memcpy(&w, p, 8);
-  uint64_t flags = non_digit_flags(w);
-  // A run of fewer than eight digits: the byte steps, whose end the branches' prediction
-  // gives, where the end from the word's flags makes the next value's address wait for
-  // this one's load (0 to 9999: 2.7 -> 3.8 ms a column, bench/list_bench.cpp)
-  if (flags != 0) return parse_run<T, 10, input::counted_ample>(s, size_t(limit - p), negative, end);
-  uint64_t x = digit_word_value(w - ascii_zeros);
-  size_t k = 8;
-  if (limit - (p + 8) >= 8 && word_in_page(p + 8)) {
-    __builtin_memcpy(&w, p + 8, 8);
-    flags = non_digit_flags(w);
-    if (flags != 0) {
-      const int n = lowest_flagged_byte(flags);
-      if (n != 0) x = x * powers_of_ten_below_8[n] + digit_word_value((w - ascii_zeros) << (64 - 8 * n));
-      return finish<T, 10>(x, negative, s + 8 + n, end);
-    }
-    x = x * 100000000 + digit_word_value(w - ascii_zeros);
-    k = 16;
+NCV_ALWAYS_INLINE T parse_ample_run(const unsigned char* s, const char* limit, bool negative, char** end) {
+  using D = digit_traits<10>;
+  uint64_t x = D::value(s[0]);
+#pragma GCC unroll 8
+  for (size_t k = 1; k < 8; ++k) {
+    if (!D::is_digit(s[k])) return finish<T, 10>(x, negative, s + k, end);
+    x = x * 10 + D::value(s[k]);
   }
-  return finish_run_by_bytes<T>(s, size_t(limit - p), k, x, negative, end);
+  const char* const q = reinterpret_cast<const char*>(s) + 8;
+  if (!word_in_page(q)) [[unlikely]]
+    return finish_ample_run<T, 8>(s, limit, x, negative, end);
+  uint64_t w;
+  __builtin_memcpy(&w, q, 8);
+  const uint64_t flags = non_digit_flags(w);
+  w -= ascii_zeros;
+  if (flags != 0) {
+    const int n = lowest_flagged_byte(flags);
+    if (n != 0) x = x * powers_of_ten_below_8[n] + digit_word_value(w << (64 - 8 * n));
+    return finish<T, 10>(x, negative, s + 8 + n, end);
+  }
+  return finish_ample_run<T, 16>(s, limit, x * 100000000 + digit_word_value(w), negative, end);
 }
 
 // Away from the text's end, where the sign and the bytes that parse_run reads lie
-// before the limit, a run whose first word lies in its page is read by words
-// (parse_run_by_words); where it crosses into the next page, byte by byte with no test
-// against the length; near the text's end, as __NCV_str_to_ll reads it.
+// before the limit, the run is read with no test against the length and the sign in
+// line (uniform int64: 206 -> 166 instructions a value, callgrind); near it, as
+// __NCV_str_to_ll reads it. Measured and not taken (bench/list_bench.cpp, ms a column):
+// the sign's road chosen per window of 64 values by the signs of the window before
+// (uniform 9.4 -> 8.2, but 0 to 9999 2.5 -> 3.0, in a loop of its own as well); the
+// digits at even and odd places in two accumulators (uniform 10.6 -> 11.4, 0 to 9999
+// 2.8 -> 3.0); a one-byte gap before a digit by one test of each byte (callgrind: 65 ->
+// 64 instructions a value, the float lists more).
 template <class T>
 NCV_ALWAYS_INLINE T read_integer(const char* p, const list::gaps& g, const char** stop) {
   char** end = const_cast<char**>(stop);
@@ -103,10 +112,7 @@ NCV_ALWAYS_INLINE T read_integer(const char* p, const list::gaps& g, const char*
       }
       if (!digit_traits<10>::is_digit(*s)) return no_number<T>(p, end);
     }
-    if (word_in_page(reinterpret_cast<const char*>(s))) [[likely]]
-      return parse_run_by_words<T>(s, g.limit, negative, end);
-    return parse_run<T, 10, input::counted_ample>(s, size_t(g.limit - reinterpret_cast<const char*>(s)), negative,
-                                                  end);
+    return parse_ample_run<T>(s, g.limit, negative, end);
   }
   return parse_integer<T, 10, input::counted>(p, size_t(g.limit - p), end);
 }
