@@ -33,6 +33,8 @@ namespace {
 //     to the top of the word, read as eight digits with leading zeros; 16 digits are
 //     below 10^16 and join with no test for wrap-around.
 //  4. Where the word would cross into the next page, the steps read digits 9 to 16.
+// Measured and not taken: digits 1 to 8 by a word too while the run before had eight
+// digits or more (uniform int64 9.9 -> 9.2 ms a column, but 0 to 9999 2.5 -> 3.0).
 // Checked against the single-value name with runs at every offset from a page end,
 // the limit and a zero byte (tests/lists/list_parse_test.cpp), by the random list
 // tests and by fuzz_lists.
