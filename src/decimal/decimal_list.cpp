@@ -11,6 +11,9 @@
 #include "decimal/integer_parse.h"
 #include "numtext.h"
 
+#include <stddef.h>
+#include <stdint.h>
+
 #include <type_traits>
 
 namespace ncv {
@@ -26,8 +29,9 @@ namespace {
 //     were taken: 2.7 -> 3.1; bench/list_bench.cpp).
 //  2. The word at s + 8 is read only after eight digits, so s + 8 is part of the
 //     caller's text (reached over bytes that are not zero), and only where it lies in
-//     the page of s + 8: bytes after a zero byte within the length are then read only
-//     in the page of a byte before them. It lies before the limit: limit - s >= 21.
+//     the page of s + 8 (word_before): bytes after a zero byte within the length are
+//     then read only in the page of a byte before them. It lies before the limit:
+//     limit - s >= 21.
 //  3. The run ends at the word's lowest flagged byte (non_digit_flags is exact up to
 //     it), as the steps end at the first non-digit; the n < 8 digits before it, shifted
 //     to the top of the word, read as eight digits with leading zeros; 16 digits are
@@ -38,6 +42,15 @@ namespace {
 // Checked against the single-value name with runs at every offset from a page end,
 // the limit and a zero byte (tests/lists/list_parse_test.cpp), by the random list
 // tests and by fuzz_lists.
+// Whether the word at q may be read (2. above): it lies in the page of q, and the limit
+// lies at least eight bytes past q as a difference of at most PTRDIFF_MAX, the bound
+// under which the drop-in lists read their words too. A length that runs past that,
+// as SIZE_MAX for a zero-terminated text does, takes the steps alone, so that nothing
+// after the zero byte is read at all.
+NCV_ALWAYS_INLINE bool word_before(const char* q, const char* limit) {
+  return ptrdiff_t(uintptr_t(limit) - uintptr_t(q)) >= 8 && word_in_page(q);
+}
+
 template <class T, size_t K>
 NCV_ALWAYS_INLINE T finish_ample_run(const unsigned char* s, const char* limit, uint64_t x, bool negative,
                                      char** end) {
@@ -74,7 +87,7 @@ NCV_ALWAYS_INLINE T parse_ample_run(const unsigned char* s, const char* limit, b
     x = x * 10 + D::value(s[k]);
   }
   const char* const q = reinterpret_cast<const char*>(s) + 8;
-  if (!word_in_page(q)) [[unlikely]]
+  if (!word_before(q, limit)) [[unlikely]]
     return finish_ample_run<T, 8>(s, limit, x, negative, end);
   uint64_t w;
   __builtin_memcpy(&w, q, 8);
