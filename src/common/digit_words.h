@@ -1,8 +1,7 @@
 /* SPDX-License-Identifier: MIT */
-// Decimal digits by whole words, shared by the integer lists, the floating-point
-// layouts and the drop-in parsers' digit runs: eight digits of a 64-bit word in
-// parallel lanes, sixteen in the SSE2 lanes (baseline x86-64), most significant digit
-// in the lowest byte; and eight digits of a text read as one word.
+// Decimal digits by whole words, shared by the integer lists and the floating-point
+// layouts: eight digits of a 64-bit word in parallel lanes, sixteen in the SSE2 lanes
+// (baseline x86-64), most significant digit in the lowest byte.
 #ifndef NCV_COMMON_DIGIT_WORDS_H
 #define NCV_COMMON_DIGIT_WORDS_H
 
@@ -53,39 +52,6 @@ NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
   __m128i z = sixteen_digit_bytes(a, b);
   return {uint64_t(_mm_cvtsi128_si64(z)), uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(z, z)))};
 }
-
-// Reading digits by words. The eight bytes of a text at p, first byte lowest.
-
-// Whether the eight bytes at p lie in one page (4096 bytes: the smallest page of
-// x86-64). A reader that reaches p only over bytes that are not zero knows p itself to
-// be part of the caller's text; a word in its page can then not fault, even where a
-// zero byte inside the length ends the text early (a length of SIZE_MAX for a
-// zero-terminated text) and the pages after it are not mapped.
-NCV_ALWAYS_INLINE bool word_in_page(const char* p) { return (uintptr_t(p) & 4095) <= 4096 - 8; }
-
-// The top bit of each byte of w that is not an ASCII digit, exact up to the lowest such
-// byte: a byte below '0' sets its top bit in w - '0...', a byte above '9' in
-// w + 0x46... (0x3A + 0x46 = 0x80; a byte that wraps was caught by the first). Borrows
-// and carries run only upward from a non-digit byte, so the bytes below the lowest
-// flag are digits and that flag is right; flags above it may be wrong.
-NCV_ALWAYS_INLINE uint64_t non_digit_flags(uint64_t w) {
-  return ((w - 0x3030303030303030) | (w + 0x4646464646464646)) & 0x8080808080808080;
-}
-
-// The index of the lowest flagged byte of flags != 0 (bsr: the library keeps to
-// instructions that every x86-64 processor has).
-NCV_ALWAYS_INLINE int lowest_flagged_byte(uint64_t flags) { return (63 - __builtin_clzll(flags & (0 - flags))) >> 3; }
-
-// The value of eight digit values 0 to 9 in the bytes of x (the lowest byte the most
-// significant digit): pairs, quadruples, then the whole, one multiplication each.
-NCV_ALWAYS_INLINE uint32_t digit_word_value(uint64_t x) {
-  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
-  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
-  return uint32_t(x * 10000 + (x >> 32));
-}
-
-// 10^n for n < 8: the scale of a run's value before the n digits that end it in a word.
-inline constexpr uint64_t powers_of_ten_below_8[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 }  // namespace ncv
 

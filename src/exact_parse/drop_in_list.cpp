@@ -9,6 +9,12 @@
 namespace ncv::exact {
 namespace {
 
+// Whether the eight bytes at p lie in one page. The reader reaches p only over bytes
+// that are not zero, so p itself is part of the caller's text; a word in its page can
+// then not fault, even where a zero byte inside the length ends the text early (a
+// length of SIZE_MAX for a zero-terminated text) and the pages after it are not mapped.
+NCV_ALWAYS_INLINE bool word_in_page(const char* p) { return (uintptr_t(p) & 4095) <= 4096 - 8; }
+
 // A counted text read for many numbers in one call: the decimal point and the
 // character classes of the caller's locale are looked up once, and the word reads of
 // the digit loops stay in the page of the byte they start at (`counted` keeps them in

@@ -17,7 +17,6 @@
 #include <langinfo.h>
 #include <stdlib.h>
 
-#include "common/digit_words.h"
 #include "common/ieee_traits.h"
 #include "common/locale_space.h"
 #include "common/ncv.h"
@@ -130,7 +129,11 @@ struct counted {
   }
   // The eight digits' value (the first the most significant): pairs, quadruples, then
   // the whole, one multiplication each.
-  static NCV_ALWAYS_INLINE uint32_t eight_digit_value(uint64_t x) { return digit_word_value(x); }
+  static NCV_ALWAYS_INLINE uint32_t eight_digit_value(uint64_t x) {
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
+    return uint32_t(x * 10000 + (x >> 32));
+  }
   // The digit loops: whole words while word_ok(p) allows a word read at p (a counted
   // text of its own: below `words`; a list's: in the page of p), then bytes.
   template <class WordOk>
@@ -138,7 +141,9 @@ struct counted {
     while (word_ok(p)) {
       uint64_t w;
       __builtin_memcpy(&w, p, 8);
-      uint64_t bad = non_digit_flags(w);
+      // a byte below '0' sets its top bit in w - '0...', a byte above '9' in
+      // w + 0x46... (0x3A + 0x46 = 0x80; a byte that wraps was caught by the first)
+      uint64_t bad = ((w - 0x3030303030303030) | (w + 0x4646464646464646)) & 0x8080808080808080;
       if (bad) break;  // a non-digit among the eight: the byte loop stops at it
       p += 8;
     }
@@ -151,19 +156,21 @@ struct counted {
   // them count as leading zeros.
   template <class WordOk>
   NCV_ALWAYS_INLINE const char* take_digits_by(const char* p, uint64_t& w, WordOk word_ok) const {
+    static constexpr uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     while (word_ok(p)) {
       uint64_t x;
       __builtin_memcpy(&x, p, 8);
-      const uint64_t bad = non_digit_flags(x);
+      const uint64_t bad = ((x - 0x3030303030303030) | (x + 0x4646464646464646)) & 0x8080808080808080;
       x -= 0x3030303030303030;
       if (bad == 0) {
         w = w * 100000000 + eight_digit_value(x);
         p += 8;
         continue;
       }
-      // the digits before the first non-digit, from the lowest flag alone
-      const int n = lowest_flagged_byte(bad);
-      if (n != 0) w = w * powers_of_ten_below_8[n] + eight_digit_value(x << (64 - 8 * n));
+      // the digits before the first non-digit, from the lowest flag alone (bsr: the
+      // library keeps to instructions that every x86-64 processor has)
+      const int n = (63 - __builtin_clzll(bad & (0 - bad))) >> 3;
+      if (n != 0) w = w * pow10[n] + eight_digit_value(x << (64 - 8 * n));
       return p + n;
     }
     for (unsigned d; p != limit && (d = digit_value(*p)) < 10; ++p) w = w * 10 + d;
