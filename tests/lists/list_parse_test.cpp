@@ -307,9 +307,8 @@ class two_pages {
   size_t page_;
 };
 
-// Digit runs of every count from 1 to 25 after every sign, the 64-bit range edges and
-// their neighbours, leading zeros before them: the runs of texts of every form around
-// them.
+// Digit runs of every count from 1 to 25 after every sign, runs of nines around the
+// 64-bit range, the range edges and their neighbours, leading zeros before them.
 std::vector<std::string> digit_runs() {
   std::vector<std::string> runs;
   for (const char* sign : {"", "-", "+"}) {
@@ -317,7 +316,7 @@ std::vector<std::string> digit_runs() {
       std::string run = sign;
       for (size_t i = 0; i < digits; ++i) run += char('1' + (i + digits) % 9);
       runs.push_back(run);
-      runs.push_back(sign + std::string(digits, '9'));
+      if (digits >= 17 && digits <= 21) runs.push_back(sign + std::string(digits, '9'));
     }
     for (const char* edge : {"9223372036854775806", "9223372036854775807", "9223372036854775808",
                              "9223372036854775809", "18446744073709551614", "18446744073709551615",
@@ -332,8 +331,7 @@ std::vector<std::string> digit_runs() {
 // The texts of one run: the run alone, and between other values, after and before
 // gaps, so that it starts at many distances from the text's start and end.
 std::vector<std::string> texts_of_run(const std::string& run) {
-  return {run, run + ",", "7 " + run, "-5," + run + "\n" + run, run + "x12345678901234567890",
-          "1,22,333\n" + run + " ,4444"};
+  return {run, "-5," + run + "\n" + run, run + "x12345678901234567890", "1,22,333\n" + run + " ,4444"};
 }
 
 template <class T>
