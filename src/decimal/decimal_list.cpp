@@ -15,10 +15,16 @@
 namespace ncv {
 namespace {
 
-// A word-at-a-time digit road (page-checked) was measured in this loop: 16% fewer
-// instructions on uniform int64 texts, 30% more and slower on 1-4 digits (callgrind,
-// bench/list_bench.cpp), and it would read bytes after a zero byte within the length;
-// the byte loop stays. Away from the text's end, where the sign and the bytes that
+// Word reads of the digit runs (page-checked, as the drop-in lists read theirs) were
+// measured in this loop and left out, the byte steps staying (bench/list_bench.cpp, ms
+// a column; callgrind, instructions a value): every run by words, its end from the
+// word's non-digit flags, makes the next value's address wait for this one's load (0 to
+// 9999: 2.7 -> 3.8; one branch per digit count: 4.3); a run below eight digits back to
+// the steps after its word's flags: 2.7 -> 3.1; digits 9 to 16 alone by a word, the
+// rest by the steps: uniform int64 166 -> 152 instructions but 10.3 -> 9.9 ms only, and
+// 0 to 9999 2.7 -> 2.85 by the layout alone (out of line: 3.0); with digits 1 to 8 by a
+// word too while the run before had eight or more: uniform 9.9 -> 9.2, 0 to 9999 2.5 ->
+// 3.0. Away from the text's end, where the sign and the bytes that
 // parse_run reads lie before the limit, the run is read with no test against the
 // length and the sign in line (uniform int64: 206 -> 166 instructions a value,
 // callgrind); near it, as __NCV_str_to_ll reads it. Measured and not taken

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <string>
 #include <type_traits>
@@ -300,6 +303,113 @@ TEST(ListParse, IntegerRunsOfEveryLengthAtEveryCut) {
       check_read<uint64_t>(s, s.size(), 0, 8, true);
       if (testing::Test::HasFatalFailure()) return;
     }
+  }
+}
+
+// Three pages, the third PROT_NONE: texts that run from the first page into the second
+// (both readable) at every offset, and texts whose last byte is the last readable one.
+class two_pages {
+ public:
+  two_pages() {
+    page_ = size_t(sysconf(_SC_PAGESIZE));
+    void* p = mmap(nullptr, 3 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) abort();
+    base_ = static_cast<char*>(p);
+    if (mprotect(base_ + 2 * page_, page_, PROT_NONE) != 0) abort();
+  }
+  ~two_pages() { munmap(base_, 3 * page_); }
+  two_pages(const two_pages&) = delete;
+  two_pages& operator=(const two_pages&) = delete;
+  // The text starting `before` bytes ahead of the boundary between the readable pages,
+  // every other byte a digit, so that a byte read at or beyond the length that took
+  // part would change the result.
+  const char* across(const std::string& text, size_t before) const {
+    memset(base_, '9', 2 * page_);
+    char* p = base_ + page_ - before;
+    memcpy(p, text.data(), text.size());
+    return p;
+  }
+  // The text and its zero byte, the zero byte the last readable byte.
+  const char* at_guard(const std::string& text) const {
+    memset(base_, '9', 2 * page_);
+    char* p = base_ + 2 * page_ - text.size() - 1;
+    memcpy(p, text.c_str(), text.size() + 1);
+    return p;
+  }
+
+ private:
+  char* base_;
+  size_t page_;
+};
+
+// Digit runs of every count from 1 to 25 after every sign, runs of nines around the
+// 64-bit range, the range edges and their neighbours, leading zeros before them.
+std::vector<std::string> digit_runs() {
+  std::vector<std::string> runs;
+  for (const char* sign : {"", "-", "+"}) {
+    for (size_t digits = 1; digits <= 25; ++digits) {
+      std::string run = sign;
+      for (size_t i = 0; i < digits; ++i) run += char('1' + (i + digits) % 9);
+      runs.push_back(run);
+      if (digits >= 17 && digits <= 21) runs.push_back(sign + std::string(digits, '9'));
+    }
+    for (const char* edge : {"9223372036854775806", "9223372036854775807", "9223372036854775808",
+                             "9223372036854775809", "18446744073709551614", "18446744073709551615",
+                             "18446744073709551616", "18446744073709551625", "99999999999999999999",
+                             "100000000000000000000", "0000000000000000000000009223372036854775808",
+                             "00000000018446744073709551615", "0000000000000000000000000000001", "0"})
+      runs.push_back(sign + std::string(edge));
+  }
+  return runs;
+}
+
+// The texts of one run: the run alone, and between other values, after and before
+// gaps, so that it starts at many distances from the text's start and end.
+std::vector<std::string> texts_of_run(const std::string& run) {
+  return {run, "-5," + run + "\n" + run, run + "x12345678901234567890", "1,22,333\n" + run + " ,4444"};
+}
+
+template <class T>
+void check_runs_across_pages(const two_pages& pages, const std::string& text) {
+  const std::string copy = text + '\0';
+  const parsed<T> counted = model_read<T>(copy.data(), text.size(), ',', 8);
+  const parsed<T> terminated = model_read<T>(copy.data(), text.size() + 1, ',', 8);
+  for (size_t before = 0; before <= text.size() + 1; ++before) {
+    SCOPED_TRACE(testing::Message() << before << " bytes before the page boundary");
+    const char* t = pages.across(text, before);
+    check_read_once<T>(t, text.size(), text.size(), ',', 8, counted);
+    // a zero byte within the length, digits after it in both pages
+    const_cast<char*>(t)[text.size()] = '\0';
+    check_read_once<T>(t, text.size(), SIZE_MAX, ',', 8, terminated);
+    check_read_once<T>(t, text.size(), text.size() + 2 + 4096, ',', 8, terminated);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+  // the zero byte the last readable byte, before the guard page
+  const char* t = pages.at_guard(text);
+  check_read_once<T>(t, text.size(), SIZE_MAX, ',', 8, terminated);
+  check_read_once<T>(t, text.size(), text.size() + 1 + 4096, ',', 8, terminated);
+  check_read_once<T>(t, text.size(), text.size() + 1, ',', 8, terminated);
+}
+
+// The integer lists' digit runs against the single-value names at every offset from
+// a boundary between two readable pages and with their text's last byte, or the zero
+// byte within the length, the last readable one; every cut of the texts ending at a
+// guard page too.
+TEST(ListParse, IntegerRunsAcrossPageEnds) {
+  const two_pages pages;
+  for (const std::string& run : digit_runs()) {
+    for (const std::string& text : texts_of_run(run)) {
+      SCOPED_TRACE(testing::Message() << "text \"" << text << "\"");
+      check_runs_across_pages<int64_t>(pages, text);
+      check_runs_across_pages<uint64_t>(pages, text);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+    const std::string text = texts_of_run(run).back();
+    for (size_t n = 0; n <= text.size(); ++n) {
+      check_read<int64_t>(text, n, ',', 8, false);
+      check_read<uint64_t>(text, n, ',', 8, false);
+    }
+    if (testing::Test::HasFatalFailure()) return;
   }
 }
 
