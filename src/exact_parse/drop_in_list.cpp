@@ -35,8 +35,14 @@ struct counted_list : counted {
   NCV_ALWAYS_INLINE const unsigned short* classes() const { return classes_; }
   NCV_ALWAYS_INLINE direction rounding() const { return rounding_; }
 
-  // The word reads of the digit loops where `counted` takes them, or in the page of p.
-  NCV_ALWAYS_INLINE bool word_ok(const char* p) const { return limit - p >= 8 && word_in_page(p); }
+  // The word reads of the digit loops where `counted` takes them, or in the page of p,
+  // and only where the limit lies 8 to PTRDIFF_MAX bytes past p: a length running far
+  // past the text (SIZE_MAX for a zero-terminated one) is read byte by byte, so nothing
+  // after its zero byte is loaded. The distance is taken on the addresses, as the limit
+  // (common/ncv.h, text_limit) may lie beyond the caller's object.
+  NCV_ALWAYS_INLINE bool word_ok(const char* p) const {
+    return uintptr_t(limit) - uintptr_t(p) - 8 <= uintptr_t(PTRDIFF_MAX) - 8 && word_in_page(p);
+  }
   NCV_ALWAYS_INLINE const char* skip_digits(const char* p) const {
     return skip_digits_by(p, [this](const char* q) NCV_LAMBDA_INLINE { return word_ok(q); });
   }
