@@ -12,6 +12,8 @@
 namespace ncv {
 
 NCV_ALWAYS_INLINE void store8(char* p, uint64_t w) { __builtin_memcpy(p, &w, 8); }
+NCV_ALWAYS_INLINE void store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+NCV_ALWAYS_INLINE __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline constexpr uint64_t ascii_zeros = 0x3030303030303030;
 
 // The 8 decimal digits of n < 10^8 as byte values 0 to 9, most significant digit in the
@@ -58,6 +60,36 @@ NCV_ALWAYS_INLINE __m128i sixteen_digit_bytes(uint32_t a, uint32_t b) {
 NCV_ALWAYS_INLINE sixteen sixteen_digits(uint32_t a, uint32_t b) {
   __m128i z = sixteen_digit_bytes(a, b);
   return {uint64_t(_mm_cvtsi128_si64(z)), uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(z, z)))};
+}
+
+// Exactly n bytes from s to p: overlapping blocks of n's size class, none beyond p + n
+// (a text straight into the caller's buffer). A copy of at most 16 bytes loads only
+// s[0 .. n - 1]: where one 16-byte store wrote those, its loads are forwarded.
+NCV_ALWAYS_INLINE void exact_copy(char* p, const char* s, int32_t n) {
+  if (n >= 16) {
+    for (int32_t i = 0; i + 16 < n; i += 16) store16(p + i, load16(s + i));
+    store16(p + n - 16, load16(s + n - 16));
+  } else if (n >= 8) {
+    uint64_t a, b;
+    __builtin_memcpy(&a, s, 8);
+    __builtin_memcpy(&b, s + n - 8, 8);
+    store8(p, a);
+    store8(p + n - 8, b);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    __builtin_memcpy(&a, s, 4);
+    __builtin_memcpy(&b, s + n - 4, 4);
+    __builtin_memcpy(p, &a, 4);
+    __builtin_memcpy(p + n - 4, &b, 4);
+  } else if (n >= 2) {
+    uint16_t a, b;
+    __builtin_memcpy(&a, s, 2);
+    __builtin_memcpy(&b, s + n - 2, 2);
+    __builtin_memcpy(p, &a, 2);
+    __builtin_memcpy(p + n - 2, &b, 2);
+  } else if (n == 1) {
+    *p = *s;
+  }
 }
 
 }  // namespace ncv

@@ -41,8 +41,6 @@ namespace {
 inline constexpr size_t general17_window = 40;
 static_assert(general17_window >= 35 && general17_window >= native_text_area + 1);
 
-NCV_ALWAYS_INLINE void store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
 NCV_ALWAYS_INLINE size_t put_general17_wide(char* out, double value) {
   const uint64_t bits = bit_cast<uint64_t>(value);
   const uint64_t magnitude = bits & ~f64::sign_mask;

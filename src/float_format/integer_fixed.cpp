@@ -57,8 +57,6 @@ constexpr uint64_t digit_base = 10000000000000000u;  // 10^16
 constexpr int group_chars = 16;
 constexpr int max_groups = 21;  // base-10^16 digits of the largest double (obligation 6)
 
-NCV_ALWAYS_INLINE void store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-NCV_ALWAYS_INLINE __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // The 16 characters of v < 10^16, leading zeros included.
 NCV_ALWAYS_INLINE void put16(char* p, uint64_t v) {
@@ -106,32 +104,6 @@ NCV_ALWAYS_INLINE groups expand(uint64_t m, int32_t e, char* end) {
   return {q, group_chars - (31 - __builtin_clz(others & (0 - others)))};  // the lowest set bit, by bsr
 }
 
-// The n bytes (1 <= n <= 16) from s at p, by two overlapping loads and stores of the
-// size class of n, each load within the 16-byte store that wrote s (so forwarded).
-NCV_ALWAYS_INLINE void put_lead(char* p, const char* s, int32_t n) {
-  if (n >= 8) {
-    uint64_t a, b;
-    __builtin_memcpy(&a, s, 8);
-    __builtin_memcpy(&b, s + n - 8, 8);
-    __builtin_memcpy(p, &a, 8);
-    __builtin_memcpy(p + n - 8, &b, 8);
-  } else if (n >= 4) {
-    uint32_t a, b;
-    __builtin_memcpy(&a, s, 4);
-    __builtin_memcpy(&b, s + n - 4, 4);
-    __builtin_memcpy(p, &a, 4);
-    __builtin_memcpy(p + n - 4, &b, 4);
-  } else if (n >= 2) {
-    uint16_t a, b;
-    __builtin_memcpy(&a, s, 2);
-    __builtin_memcpy(&b, s + n - 2, 2);
-    __builtin_memcpy(p, &a, 2);
-    __builtin_memcpy(p + n - 2, &b, 2);
-  } else {
-    *p = *s;
-  }
-}
-
 // n zeros at p, exactly those bytes.
 NCV_ALWAYS_INLINE void put_zero_run(char* p, int32_t n) {
   if (n < group_chars) {
@@ -164,7 +136,7 @@ int32_t print_integer_fixed(char* buf, size_t cap, int32_t precision, double val
     out += negative;
     // the lead, then whole groups, each load the one store that wrote its group (a
     // load across two stores waits for both to reach the cache)
-    put_lead(out, first, g.lead);
+    exact_copy(out, first, g.lead);  // each load within the one store that wrote it
     out += g.lead;
     for (const char* group = g.top + group_chars; group != end; group += group_chars, out += group_chars)
       store16(out, load16(group));

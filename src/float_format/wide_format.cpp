@@ -373,8 +373,6 @@ NCV_ALWAYS_INLINE bool round_digits(const scaled& v, uint64_t m, int32_t e, int3
 constexpr size_t area_size = 192;
 constexpr int32_t lead_slack = 16;  // before the digits, for leading-zero stores
 
-NCV_ALWAYS_INLINE void store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-NCV_ALWAYS_INLINE __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // 16 digits of v < 10^16 at p, leading zeros included.
 NCV_ALWAYS_INLINE void put16(char* p, uint64_t v) {
@@ -418,35 +416,6 @@ NCV_ALWAYS_INLINE int32_t put_rounded(char* d, const rounded& r) {
   if (r.low_digits > 0) put_number(d + r.high_digits, r.low, r.low_digits);
   put_number(d, r.high, r.high_digits);
   return count;
-}
-
-// Exactly n bytes from s to p: overlapping blocks, none beyond p + n (the text goes
-// straight into the caller's buffer).
-NCV_ALWAYS_INLINE void exact_copy(char* p, const char* s, int32_t n) {
-  if (n >= 16) {
-    for (int32_t i = 0; i + 16 < n; i += 16) store16(p + i, load16(s + i));
-    store16(p + n - 16, load16(s + n - 16));
-  } else if (n >= 8) {
-    uint64_t a, b;
-    __builtin_memcpy(&a, s, 8);
-    __builtin_memcpy(&b, s + n - 8, 8);
-    store8(p, a);
-    store8(p + n - 8, b);
-  } else if (n >= 4) {
-    uint32_t a, b;
-    __builtin_memcpy(&a, s, 4);
-    __builtin_memcpy(&b, s + n - 4, 4);
-    __builtin_memcpy(p, &a, 4);
-    __builtin_memcpy(p + n - 4, &b, 4);
-  } else if (n >= 2) {
-    uint16_t a, b;
-    __builtin_memcpy(&a, s, 2);
-    __builtin_memcpy(&b, s + n - 2, 2);
-    __builtin_memcpy(p, &a, 2);
-    __builtin_memcpy(p + n - 2, &b, 2);
-  } else if (n == 1) {
-    *p = *s;
-  }
 }
 
 // Exactly n zeros at p.

@@ -18,6 +18,7 @@
 
 #include "printf_oracle.h"
 #include "support/guard.h"
+#include "support/failures.h"
 
 #ifndef NUMTEXT_SWEEP_SCALE
 #define NUMTEXT_SWEEP_SCALE 1
@@ -29,22 +30,7 @@ constexpr size_t buffer_size = 64;  // above every native fixed text (21 bytes a
 constexpr char filler = 0x5a;
 const oracle::style& fixed = oracle::styles[2];
 
-class failures {
- public:
-  void add(const std::string& what) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (++count_ <= 25) messages_.push_back(what);
-  }
-  void report() const {
-    for (const auto& m : messages_) ADD_FAILURE() << m;
-    EXPECT_EQ(count_.load(), 0u) << "mismatches in total";
-  }
-
- private:
-  std::mutex mutex_;
-  std::atomic<uint64_t> count_{0};
-  std::vector<std::string> messages_;
-};
+using test::failures;
 
 double decimal(const std::string& text) { return strtod(text.c_str(), nullptr); }
 

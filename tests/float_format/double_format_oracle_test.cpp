@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "printf_oracle.h"
+#include "support/failures.h"
 
 #ifndef NUMTEXT_SWEEP_SCALE
 #define NUMTEXT_SWEEP_SCALE 1
@@ -21,22 +22,7 @@ namespace {
 constexpr size_t buffer_size = 1400;  // above every text here (%.8f of DBL_MAX: 318)
 constexpr char filler = 0x5a;
 
-class failures {
- public:
-  void add(const std::string& what) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (++count_ <= 25) messages_.push_back(what);
-  }
-  void report() const {
-    for (const auto& m : messages_) ADD_FAILURE() << m;
-    EXPECT_EQ(count_.load(), 0u) << "mismatches in total";
-  }
-
- private:
-  std::mutex mutex_;
-  std::atomic<uint64_t> count_{0};
-  std::vector<std::string> messages_;
-};
+using test::failures;
 
 // One formatter call against the reference text t, on a buffer of filler bytes.
 void check_call(const oracle::style& s, bool copy, int32_t precision, double v, const std::string& t,
