@@ -354,6 +354,16 @@ NCV_ALWAYS_INLINE int32_t put_fixed_right(char* out, uint64_t r, int32_t digits,
   return n - 1;
 }
 
+// The fixed text of h units of the last decimal at precision p, the first integer digit
+// at 10^x (x < 0: none, the text starts "0."): below 10^14 units put_fixed_right, which
+// writes put_fixed's text for every integer-part length; from there put_fixed on h's
+// x + p + 1 digits. The text and its zero byte; returns the text's length.
+NCV_ALWAYS_INLINE int32_t put_fixed_units(char* out, uint64_t h, int32_t x, int32_t p) {
+  if (__builtin_expect(h >= double_family::tens[4], 0))  // 10^14
+    return put_fixed(out, digits_of<18>(h, x + p + 1), x, p);
+  return put_fixed_right(out, h, x > 0 ? x + 1 : 1, p);
+}
+
 // The fixed text of a finite nonzero magnitude below the native limit at precision p.
 // Below 10^-(p+1) (n < 0 below) the value is less than a tenth of the last decimal place
 // and prints as zero or as one unit of that place, decided by the one rounding step with
@@ -393,9 +403,7 @@ NCV_ALWAYS_INLINE int32_t fixed_text(char* out, uint64_t magnitude, int32_t p, b
     if (r.h == 0) return put_fixed_zero(out, p);
     return put_fixed(out, digits_of<18>(r.h, r.count), r.x, p);
   }
-  if (__builtin_expect(r.h >= double_family::tens[4], 0))  // 10^14
-    return put_fixed(out, digits_of<18>(r.h, r.x + p + 1), r.x, p);
-  return put_fixed_right(out, r.h, r.x >= 0 ? r.x + 1 : 1, p);
+  return put_fixed_units(out, r.h, r.x, p);
 }
 
 // "%.*f": a negative precision acts as 6. Native for precisions up to 6 and

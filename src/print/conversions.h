@@ -464,10 +464,9 @@ NCV_ALWAYS_INLINE void general_double(sink& out, const field& f, uint64_t magnit
 // "%f" of a finite double below fixed_limits[p], p <= 6: the fixed formatter's steps.
 // The rounded value h in units of the last decimal (0 for zero and for a tiny magnitude
 // that rounds to zero, 1 for one that rounds away from it) is laid out by
-// put_fixed_right below 10^14 units, put_fixed's text for every integer-part length
-// (see fixed_text), and by put_fixed above. Both write the text and one byte more, the
-// byte that float_field's layout may store; with '#' at p = 0 that byte becomes the
-// point. In place of digits_of<18> and put_fixed for every value: "%.3f" 494 -> 448
+// put_fixed_units, as the double's fixed names lay theirs out. It writes the text and
+// one byte more, the byte that float_field's layout may store; with '#' at p = 0 that
+// byte becomes the point. In place of digits_of<18> and put_fixed for every value: "%.3f" 494 -> 448
 // instructions a call, "%.2f" 472 -> 435 (callgrind, the bench's argument sets).
 NCV_ALWAYS_INLINE void fixed_double(sink& out, const field& f, uint64_t magnitude, bool negative, int32_t p) {
   bool point = p > 0 || (f.flags & alt);
@@ -487,11 +486,7 @@ NCV_ALWAYS_INLINE void fixed_double(sink& out, const field& f, uint64_t magnitud
   int32_t whole = x > 0 ? x + 1 : 1;  // integer-part digits, "0" below 1
   size_t len = size_t(whole) + size_t(point) + size_t(p);
   float_field(out, f, negative, len, [&](char* q) NCV_LAMBDA_INLINE {
-    int32_t l;
-    if (__builtin_expect(h < double_family::tens[4], 1))  // 10^14
-      l = put_fixed_right(q, h, whole, p);
-    else
-      l = put_fixed(q, digits_of<18>(h, x + p + 1), x, p);
+    int32_t l = put_fixed_units(q, h, x, p);
     if (point && p == 0) q[l] = '.';
   });
 }
